@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/math/Vector3.h"
+
+namespace tw
+{
+
+// Axis-aligned box from its centre and half size.
+struct Bounds
+{
+    Vector3 center;
+    Vector3 extents;
+
+    constexpr Bounds() = default;
+    constexpr Bounds(const Vector3& c, const Vector3& size) : center(c), extents(size * 0.5f) {}
+    static Bounds MinMax(const Vector3& min, const Vector3& max) { return {(min + max) * 0.5f, max - min}; }
+
+    constexpr Vector3 Size() const { return extents * 2.0f; }
+    constexpr Vector3 Min() const { return center - extents; }
+    constexpr Vector3 Max() const { return center + extents; }
+    bool Contains(const Vector3& p) const
+    {
+        const Vector3 lo = Min();
+        const Vector3 hi = Max();
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+    }
+    bool Intersects(const Bounds& o) const
+    {
+        const Vector3 a0 = Min(), a1 = Max(), b0 = o.Min(), b1 = o.Max();
+        return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+    }
+    // Grows the box to contain p.
+    void Encapsulate(const Vector3& p) { *this = MinMax(Vector3::Min(Min(), p), Vector3::Max(Max(), p)); }
+    void Encapsulate(const Bounds& b)
+    {
+        Encapsulate(b.Min());
+        Encapsulate(b.Max());
+    }
+    Vector3 ClosestPoint(const Vector3& p) const { return Vector3::Max(Min(), Vector3::Min(Max(), p)); }
+    constexpr bool operator==(const Bounds&) const = default;
+};
+
+} // namespace tw
