@@ -43,18 +43,6 @@ private:
     int m_result = SQLITE_OK;
 };
 
-bool IsDamage(int result)
-{
-    // SQLITE_ERROR comes from our own fixed statements only when the schema found in the file is
-    // not ours (a foreign database at our path).
-    return result == SQLITE_NOTADB || result == SQLITE_CORRUPT || result == SQLITE_ERROR;
-}
-
-std::string ToString(const std::filesystem::path& path)
-{
-    return path.string();
-}
-
 std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix)
 {
     return std::filesystem::path(path.string() + suffix);
@@ -94,7 +82,7 @@ void ReadRow(sqlite3_stmt* row, const std::filesystem::path& path, Values& value
         }
         else
         {
-            Log::Error(Concat(ToString(path), ": ignoring key \"", key, "\": ", value, " is out of range"));
+            Log::Error(Concat(path.string(), ": ignoring key \"", key, "\": ", value, " is out of range"));
         }
         break;
     case SQLITE_FLOAT:
@@ -108,14 +96,17 @@ void ReadRow(sqlite3_stmt* row, const std::filesystem::path& path, Values& value
         break;
     default:
         Log::Error(
-            Concat(ToString(path), ": ignoring key \"", key, "\": its value is not an int, float or string"));
+            Concat(path.string(), ": ignoring key \"", key, "\": its value is not an int, float or string"));
         break;
     }
 }
 
+// SQLITE_ERROR from our own fixed schema statements means the file holds a database that is not a
+// settings store; elsewhere it is a plain failure.
 OpenResult Classify(int result, bool schemaStep)
 {
-    const bool damaged = result == SQLITE_ERROR ? schemaStep : IsDamage(result);
+    const bool damaged =
+        result == SQLITE_NOTADB || result == SQLITE_CORRUPT || (schemaStep && result == SQLITE_ERROR);
     return damaged ? OpenResult::Damaged : OpenResult::Failed;
 }
 
@@ -235,7 +226,7 @@ bool MoveAside(const std::filesystem::path& path, std::string& what)
         std::filesystem::rename(from, WithSuffix(target, companion), error);
         if (error)
         {
-            what = Concat(ToString(from), ": ", error.message());
+            what = Concat(from.string(), ": ", error.message());
             return false;
         }
     }
@@ -287,18 +278,18 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
         std::string moveError;
         if (!MoveAside(path, moveError))
         {
-            Log::Error(Concat(ToString(path), ": settings store is damaged (", what,
+            Log::Error(Concat(path.string(), ": settings store is damaged (", what,
                               ") and cannot be moved aside (", moveError,
                               "); settings are kept in memory only"));
             return store;
         }
-        Log::Error(Concat(ToString(path), ": settings store is damaged (", what, "); moved it to ",
-                          ToString(WithSuffix(path, ".corrupt")), " and started a fresh one"));
+        Log::Error(Concat(path.string(), ": settings store is damaged (", what, "); moved it to ",
+                          WithSuffix(path, ".corrupt").string(), " and started a fresh one"));
         result = Load(path, db, store->m_values, what);
     }
     if (result != OpenResult::Ok)
     {
-        Log::Error(Concat(ToString(path), ": cannot open the settings store (", what,
+        Log::Error(Concat(path.string(), ": cannot open the settings store (", what,
                           "); settings are kept in memory only"));
         return store;
     }
@@ -379,6 +370,11 @@ void SettingsStore::Put(std::string_view key, Value value)
     {
         it->second = std::move(value);
     }
+    MarkChanged(key);
+}
+
+void SettingsStore::MarkChanged(std::string_view key)
+{
     if (m_changedKeys.find(key) == m_changedKeys.end())
     {
         m_changedKeys.emplace(key);
@@ -393,10 +389,7 @@ void SettingsStore::DeleteKey(std::string_view key)
         return;
     }
     m_values.erase(it);
-    if (m_changedKeys.find(key) == m_changedKeys.end())
-    {
-        m_changedKeys.emplace(key);
-    }
+    MarkChanged(key);
 }
 
 void SettingsStore::DeleteAll()
@@ -479,7 +472,7 @@ bool SettingsStore::Save()
     };
     if (!write())
     {
-        Log::Error(Concat(ToString(m_path), ": cannot save the settings store: ", sqlite3_errmsg(db)));
+        Log::Error(Concat(m_path.string(), ": cannot save the settings store: ", sqlite3_errmsg(db)));
         if (!sqlite3_get_autocommit(db))
         {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

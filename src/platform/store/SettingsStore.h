@@ -81,6 +81,7 @@ private:
     struct Database;
 
     void Put(std::string_view key, Value value);
+    void MarkChanged(std::string_view key);
     const Value* Find(std::string_view key) const;
 
     std::map<std::string, Value, std::less<>> m_values;

@@ -237,13 +237,17 @@ TEST_F(SettingsStoreTest, KillDuringSavesNeverLeavesHalfASave)
                 }
             }
         }
+        close(ready[1]); // so the read below ends if the child dies early
         char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 10 * attempt));
+        const bool started = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        if (started)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 + 10 * attempt));
+        }
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        close(ready[0]);
-        close(ready[1]);
+        ASSERT_TRUE(started) << "the child finished its first save";
 
         auto store = OpenStore();
         const int first = store->GetInt("k0", 0);
