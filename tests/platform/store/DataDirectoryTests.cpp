@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/DataDirectory.h"
 #include "support/LogCapture.h"
 

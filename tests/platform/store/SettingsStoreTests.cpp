@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/store/SettingsStore.h"
 #include "support/LogCapture.h"
 

@@ -13,7 +13,7 @@ class TempDir
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tw-store-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tw-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr)
         {
             m_path = pattern;

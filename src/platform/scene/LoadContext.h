@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw
+{
+
+class GameObject;
+class World;
+
+// State of one file being read: which file (for error messages), the objects and components
+// created so far by their ids in that file, and the reference fix-ups that run once everything
+// of the load exists. Every content error is logged as "file: what is wrong".
+class LoadContext
+{
+public:
+    explicit LoadContext(std::string file, LoadContext* outer = nullptr) : m_file(std::move(file)), m_outer(outer) {}
+
+    const std::string& File() const { return m_file; }
+    void Error(std::string_view what)
+    {
+        ++m_errors;
+        if (m_outer)
+        {
+            ++m_outer->m_errors;
+        }
+        Log::Error(Concat(m_file, ": ", what));
+    }
+    int ErrorCount() const { return m_errors; }
+
+    // Context for a file read inside this one (a template instance). It lives as long as this
+    // context, so its deferred fix-ups can still consult its ids.
+    LoadContext& CreateInner(std::string file)
+    {
+        m_inner.push_back(std::make_unique<LoadContext>(std::move(file), this));
+        return *m_inner.back();
+    }
+
+    void Register(int id, Object* object) { m_ids[id] = object->Id(); }
+    // The object or component with this id in this file; null when absent.
+    Object* Lookup(int id) const
+    {
+        auto it = m_ids.find(id);
+        return it == m_ids.end() ? nullptr : Object::Resolve(it->second);
+    }
+    bool HasId(int id) const { return m_ids.contains(id); }
+
+    // Runs after every object of the outermost load exists (references may point forwards).
+    void Defer(std::function<void()> fixup)
+    {
+        if (m_outer)
+        {
+            m_outer->Defer(std::move(fixup));
+        }
+        else
+        {
+            m_fixups.push_back(std::move(fixup));
+        }
+    }
+    void RunFixups()
+    {
+        for (size_t i = 0; i < m_fixups.size(); ++i)
+        {
+            m_fixups[i]();
+        }
+        m_fixups.clear();
+    }
+
+private:
+    std::string m_file;
+    LoadContext* m_outer;
+    std::map<int, ObjectId> m_ids;
+    std::vector<std::function<void()>> m_fixups;
+    std::vector<std::unique_ptr<LoadContext>> m_inner;
+    int m_errors = 0;
+};
+
+} // namespace tw
