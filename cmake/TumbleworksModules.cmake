@@ -29,6 +29,24 @@ function(tw_library name folder)
   endif()
 endfunction()
 
+# tw_library_folders(NAME FOLDERS folders... DEPS targets...) — one library from several folders
+# of src/ (each folder's own .cpp files, not its sub-folders').
+function(tw_library_folders name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(sources)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  if(NOT sources)
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tw_warnings(${name})
+endfunction()
+
 # tw_tests(NAME FOLDER DEPS...) — every .cpp in tests/FOLDER becomes one GoogleTest executable.
 function(tw_tests name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
