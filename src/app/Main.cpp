@@ -1,7 +1,26 @@
-#include "platform/core/Log.h"
+#include "app/Application.h"
+#include "app/CommandLine.h"
 
-int main()
+#include <cstdio>
+
+int main(int argc, char** argv)
 {
-    tw::Log::Info("tumbleworks");
-    return 0;
+    const tw::CommandLineResult parsed = tw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty())
+    {
+        std::fprintf(stderr, "tumbleworks: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help)
+    {
+        std::fputs(tw::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version)
+    {
+        std::printf("tumbleworks %s\n", TUMBLEWORKS_VERSION);
+        return 0;
+    }
+    tw::Application app(parsed.options);
+    return app.Run();
 }

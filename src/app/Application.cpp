@@ -1,0 +1,142 @@
+#include "app/Application.h"
+
+#include "app/GameTypes.h"
+#include "game/SRLayers.h"
+#include "game/SRScenes.h"
+#include "platform/core/DataDirectory.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace tw
+{
+
+namespace
+{
+std::atomic<bool> s_quitRequested{false};
+
+void OnSignal(int) { s_quitRequested = true; }
+} // namespace
+
+Application::Application(AppOptions options) : m_options(std::move(options)) {}
+
+Application::~Application() = default;
+
+void Application::RequestQuit() { s_quitRequested = true; }
+
+bool Application::Initialise()
+{
+    if (!m_options.logLevel.empty())
+    {
+        Log::SetLevel(m_options.logLevel);
+    }
+    if (!m_options.dataDir.empty())
+    {
+        DataDirectory::Set(m_options.dataDir);
+    }
+    const std::filesystem::path dataDir = DataDirectory::Get();
+    if (dataDir.empty())
+    {
+        Log::Warning("no usable data folder: settings and progress are kept in memory for this run");
+    }
+    else
+    {
+        if (!Log::OpenFile(dataDir / "tumbleworks.log"))
+        {
+            Log::Warning(Concat((dataDir / "tumbleworks.log").string(), ": cannot open the log file"));
+        }
+        SettingsStore::Install(SettingsStore::Open(dataDir / SettingsStore::FILE_NAME));
+    }
+
+    RegisterGameTypes();
+    m_world = std::make_unique<World>();
+    m_world->MakeCurrent();
+    std::vector<std::string> scenes;
+    for (const auto& entry : SRScenes::Entries())
+    {
+        scenes.emplace_back(entry.Name());
+    }
+    m_world->SetSceneList(std::move(scenes));
+    std::vector<std::pair<std::string, int>> layers;
+    for (const auto& entry : SRLayers::Entries())
+    {
+        layers.emplace_back(std::string(entry.Name()), entry.Number());
+    }
+    SceneLoader::SetLayerNames(std::move(layers));
+    SceneLoader::Install(*m_world);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    return true;
+}
+
+bool Application::LoadFirstScene()
+{
+    const std::string scene = m_options.level.empty() ? std::string("Systems") : m_options.level;
+    bool known = false;
+    for (const auto& entry : SRScenes::Entries())
+    {
+        known = known || entry.Name() == scene;
+    }
+    if (!known)
+    {
+        Log::Error(Concat("--level: no scene named '", scene, "' (scene names are listed in assets/Scenes/build-order.txt)"));
+        return false;
+    }
+    m_world->LoadScene(scene);
+    return true;
+}
+
+int Application::RunHeadless()
+{
+    const float dt = m_options.dt;
+    for (int frame = 0; m_options.frames < 0 || frame < m_options.frames; ++frame)
+    {
+        if (s_quitRequested)
+        {
+            break;
+        }
+        m_world->Step(dt);
+    }
+    return 0;
+}
+
+void Application::Shutdown()
+{
+    if (m_world)
+    {
+        m_world->SendApplicationQuit();
+        m_world.reset();
+    }
+    SettingsStore::Current().Save();
+    Log::CloseFile();
+}
+
+int Application::Run()
+{
+    if (!Initialise())
+    {
+        return 1;
+    }
+    if (!LoadFirstScene())
+    {
+        Shutdown();
+        return 1;
+    }
+    int code = 0;
+    if (m_options.headless)
+    {
+        code = RunHeadless();
+    }
+    else
+    {
+        Log::Error("this build has no window front end yet: run with --headless");
+        code = 1;
+    }
+    Shutdown();
+    return code;
+}
+
+} // namespace tw

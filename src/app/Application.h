@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "platform/core/World.h"
+
+#include <memory>
+
+namespace tw
+{
+
+// The game process: sets up logging, the data folder, the settings store, the asset roots and the
+// scene list, builds the world, loads the boot scene (or the level asked for) and runs frames until
+// asked to stop.
+class Application
+{
+public:
+    explicit Application(AppOptions options);
+    ~Application();
+
+    // Returns the process exit code.
+    int Run();
+
+    World& GetWorld() { return *m_world; }
+    // Asks the frame loop to stop after the current frame (signal handlers, the window's close).
+    static void RequestQuit();
+
+private:
+    bool Initialise();
+    bool LoadFirstScene();
+    int RunHeadless();
+    void Shutdown();
+
+    AppOptions m_options;
+    std::unique_ptr<World> m_world;
+};
+
+} // namespace tw
