@@ -1,7 +1,7 @@
 // The sound effects. Each recipe is a short mono one-shot built from a few sines, filtered noise
-// and envelopes; every one is high-passed against DC, faded at both edges (no clicks) and
-// normalised to the same peak so groups start from a common loudness. "pitch" scales every
-// frequency of a recipe, which is how variations of one sound differ.
+// and envelopes; every one is high-passed against DC, gently low-passed, faded at both edges (no
+// clicks) and normalised to the same peak so groups start from a common loudness. "pitch" scales
+// every frequency of a recipe, which is how variations of one sound differ.
 
 #include "Dsp.h"
 #include "Synthesiser.h"
@@ -31,10 +31,12 @@ struct Builder
 
     Wave Finish(double fadeIn = 0.002, double fadeOut = 0.01)
     {
+        // A gentle top cut keeps noise-based sounds from hissing; the high-pass removes DC.
         OnePole dc;
+        OnePole top;
         for (float& s : wave.samples)
         {
-            s = static_cast<float>(dc.HighPass(s, 25.0, rate));
+            s = static_cast<float>(top.LowPass(dc.HighPass(s, 25.0, rate), 11000.0, rate));
         }
         FadeEdges(wave.samples, 1, static_cast<int>(rate), fadeIn, fadeOut);
         Normalise(wave.samples, EFFECT_PEAK);
