@@ -2,6 +2,7 @@
 
 #include "AudioTestClips.h"
 #include "platform/audio/AudioService.h"
+#include "platform/audio/DynamicSoundGroupCreator.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "support/LogCapture.h"
 
@@ -182,6 +183,27 @@ TEST_F(AudioServiceNull, DefaultBackendAlwaysStarts)
     ASSERT_TRUE(audio.CreateGroup(desc));
     EXPECT_TRUE(audio.PlaySound("Pressed"));
     audio.Update(1.0 / 60.0);
+}
+
+TEST_F(AudioServiceNull, DynamicCreatorRegistersALevelsGroupsOnceAndRemovesThemWithTheLevel)
+{
+    {
+        DynamicSoundGroupCreator creator(*m_audio);
+        // Five fans and two magnets: one group per distinct name.
+        for (const char* name :
+             {"FanSwoop", "FanSwoop", "FanSwoop", "FanSwoop", "FanSwoop", "Magnet", "Magnet"})
+        {
+            creator.AddGroup(Group(name));
+        }
+        EXPECT_EQ(creator.Groups().size(), 2u);
+        EXPECT_EQ(creator.RegisterGroups(), 2);
+        EXPECT_EQ(creator.FindBus("LevelFx"), "LevelFx");
+        EXPECT_TRUE(creator.FindBus("Music").empty());
+        EXPECT_TRUE(m_audio->PlaySound("FanSwoop"));
+        EXPECT_EQ(m_audio->GroupCount(), 2);
+    }
+    EXPECT_EQ(m_audio->GroupCount(), 0);
+    EXPECT_EQ(m_audio->ActiveVoiceCount(), 0);
 }
 
 } // namespace
