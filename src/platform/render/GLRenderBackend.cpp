@@ -1,0 +1,1198 @@
+#include "platform/render/GLRenderBackend.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/ColorSpace.h"
+#include "platform/render/GLShaderSources.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/ParticleSimulation.h"
+#include "platform/render/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <epoxy/gl.h>
+#include <string>
+
+namespace tw
+{
+namespace
+{
+
+constexpr int INSTANCE_FLOATS = 28; // model matrix, then three normal-matrix columns
+constexpr int PARTICLE_FLOATS = 8;  // centre and size, colour
+constexpr int MAX_DIRECTIONAL = 4;
+constexpr int MAX_POINT = 8;
+constexpr int SHADOW_UNIT = 1;
+
+// GPU data of a mesh: vertex array, vertex and index buffers.
+class GLMesh final : public GpuResource
+{
+public:
+    GLMesh(std::shared_ptr<bool> alive) : m_alive(std::move(alive)) {}
+    ~GLMesh() override
+    {
+        if (*m_alive)
+        {
+            glDeleteVertexArrays(1, &vao);
+            glDeleteBuffers(1, &vbo);
+            glDeleteBuffers(1, &ibo);
+        }
+    }
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+
+private:
+    std::shared_ptr<bool> m_alive;
+};
+
+// GPU data of a texture; for a render texture also its framebuffer.
+class GLTexture final : public GpuResource
+{
+public:
+    GLTexture(std::shared_ptr<bool> alive) : m_alive(std::move(alive)) {}
+    ~GLTexture() override
+    {
+        if (*m_alive)
+        {
+            glDeleteTextures(1, &texture);
+            if (fbo != 0)
+            {
+                glDeleteFramebuffers(1, &fbo);
+            }
+        }
+    }
+    GLuint texture = 0, fbo = 0;
+
+private:
+    std::shared_ptr<bool> m_alive;
+};
+
+GLuint CompileShader(GLenum type, const char* body, const char* name)
+{
+    const char* sources[] = {GLShaderSources::VERSION_LINE, body};
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 2, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+        Log::Error(Concat("GL shader ", name, ": ", log));
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint LinkProgram(const char* vertex, const char* fragment, const char* name)
+{
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, name);
+    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, name);
+    if (vs == 0 || fs == 0)
+    {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
+        Log::Error(Concat("GL program ", name, ": ", log));
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void SetColor3(GLint location, const Color& c)
+{
+    glUniform3f(location, c.r, c.g, c.b);
+}
+
+// The six planes of a view-projection matrix, normal pointing inside: (nx, ny, nz, d).
+struct Frustum
+{
+    Vector4 planes[6];
+
+    explicit Frustum(const Matrix4x4& m)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            for (int s = 0; s < 2; ++s)
+            {
+                const float sign = s == 0 ? 1.0f : -1.0f;
+                planes[i * 2 + s] = {m.At(3, 0) + sign * m.At(i, 0), m.At(3, 1) + sign * m.At(i, 1),
+                                     m.At(3, 2) + sign * m.At(i, 2), m.At(3, 3) + sign * m.At(i, 3)};
+            }
+        }
+    }
+    bool Intersects(const Bounds& b) const
+    {
+        for (const Vector4& p : planes)
+        {
+            const float r =
+                std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w < -r)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+int SamplesFor(const QualityPreset& quality)
+{
+    return std::max(quality.antialiasing, 1);
+}
+
+} // namespace
+
+std::unique_ptr<GLRenderBackend> GLRenderBackend::Create()
+{
+    std::unique_ptr<GLRenderBackend> backend(new GLRenderBackend());
+    if (!backend->Initialize())
+    {
+        return nullptr;
+    }
+    return backend;
+}
+
+bool GLRenderBackend::Initialize()
+{
+    m_lit.id = LinkProgram(GLShaderSources::LIT_VERTEX, GLShaderSources::LIT_FRAGMENT, "Lit");
+    m_depthProgram = LinkProgram(GLShaderSources::DEPTH_VERTEX, GLShaderSources::DEPTH_FRAGMENT, "Depth");
+    m_particle.id =
+        LinkProgram(GLShaderSources::PARTICLE_VERTEX, GLShaderSources::PARTICLE_FRAGMENT, "Particles");
+    m_composite.id =
+        LinkProgram(GLShaderSources::FULLSCREEN_VERTEX, GLShaderSources::COMPOSITE_FRAGMENT, "Composite");
+    m_fxaaProgram = LinkProgram(GLShaderSources::FULLSCREEN_VERTEX, GLShaderSources::FXAA_FRAGMENT, "FXAA");
+    if (m_lit.id == 0 || m_depthProgram == 0 || m_particle.id == 0 || m_composite.id == 0 ||
+        m_fxaaProgram == 0)
+    {
+        return false;
+    }
+    const GLuint lit = m_lit.id;
+    auto u = [](GLuint program, const char* name)
+    {
+        return glGetUniformLocation(program, name);
+    };
+    m_lit.viewProj = u(lit, "u_viewProj");
+    m_lit.shadowMatrix = u(lit, "u_shadowMatrix");
+    m_lit.shadowNormalBias = u(lit, "u_shadowNormalBias");
+    m_lit.uvScaleOffset = u(lit, "u_uvScaleOffset");
+    m_lit.color = u(lit, "u_color");
+    m_lit.emission = u(lit, "u_emission");
+    m_lit.smoothness = u(lit, "u_smoothness");
+    m_lit.lit = u(lit, "u_lit");
+    m_lit.specular = u(lit, "u_specular");
+    m_lit.mainTex = u(lit, "u_mainTex");
+    m_lit.decodeTex = u(lit, "u_decodeTex");
+    m_lit.ambientSky = u(lit, "u_ambientSky");
+    m_lit.ambientGround = u(lit, "u_ambientGround");
+    m_lit.cameraPos = u(lit, "u_cameraPos");
+    m_lit.dirCount = u(lit, "u_dirCount");
+    m_lit.dirDirection = u(lit, "u_dirDirection");
+    m_lit.dirColor = u(lit, "u_dirColor");
+    m_lit.pointCount = u(lit, "u_pointCount");
+    m_lit.pointPositionRange = u(lit, "u_pointPositionRange");
+    m_lit.pointColor = u(lit, "u_pointColor");
+    m_lit.shadowTaps = u(lit, "u_shadowTaps");
+    m_lit.shadowMap = u(lit, "u_shadowMap");
+    m_lit.shadowTexel = u(lit, "u_shadowTexel");
+    m_lit.shadowStrength = u(lit, "u_shadowStrength");
+    m_depthViewProj = u(m_depthProgram, "u_viewProj");
+    const GLuint pp = m_particle.id;
+    m_particle.viewProj = u(pp, "u_viewProj");
+    m_particle.cameraRight = u(pp, "u_cameraRight");
+    m_particle.cameraUp = u(pp, "u_cameraUp");
+    m_particle.mainTex = u(pp, "u_mainTex");
+    m_particle.hasTexture = u(pp, "u_hasTexture");
+    m_particle.additive = u(pp, "u_additive");
+    m_particle.color = u(pp, "u_color");
+    const GLuint cp = m_composite.id;
+    m_composite.scene = u(cp, "u_scene");
+    m_composite.targetSize = u(cp, "u_targetSize");
+    m_composite.post = u(cp, "u_post");
+    m_composite.colorEffects = u(cp, "u_colorEffects");
+    m_composite.smoothVignette = u(cp, "u_smoothVignette");
+    m_composite.exposure = u(cp, "u_exposure");
+    m_composite.contrast = u(cp, "u_contrast");
+    m_composite.saturation = u(cp, "u_saturation");
+    m_composite.tint = u(cp, "u_tint");
+    m_composite.tintStrength = u(cp, "u_tintStrength");
+    m_composite.vignette = u(cp, "u_vignette");
+    m_composite.grain = u(cp, "u_grain");
+    m_composite.grainTiling = u(cp, "u_grainTiling");
+    m_fxaaImage = u(m_fxaaProgram, "u_image");
+    m_fxaaTexel = u(m_fxaaProgram, "u_texel");
+
+    glUseProgram(lit);
+    glUniform1i(m_lit.mainTex, 0);
+    glUniform1i(m_lit.shadowMap, SHADOW_UNIT);
+    glUseProgram(pp);
+    glUniform1i(m_particle.mainTex, 0);
+    glUseProgram(cp);
+    glUniform1i(m_composite.scene, 0);
+    glUseProgram(m_fxaaProgram);
+    glUniform1i(m_fxaaImage, 0);
+    glUseProgram(0);
+
+    glGenVertexArrays(1, &m_emptyVao);
+    glGenBuffers(1, &m_instanceBuffer);
+    glGenBuffers(1, &m_particleBuffer);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, m_whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // A depth texture to bind while shadows are off, so the shadow sampler is always complete.
+    glGenTextures(1, &m_shadowMap);
+    glGenFramebuffers(1, &m_shadowFbo);
+
+    m_quad = MeshFactory::Quad();
+    m_instanceData.reserve(512 * INSTANCE_FLOATS);
+    m_particleData.reserve(1024 * PARTICLE_FLOATS);
+    m_batches.reserve(256);
+    m_transparentOrder.reserve(128);
+    m_particleRanges.reserve(64);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glFrontFace(GL_CW);
+    return true;
+}
+
+GLRenderBackend::~GLRenderBackend()
+{
+    *m_alive = false;
+    m_quad.reset();
+    glDeleteProgram(m_lit.id);
+    glDeleteProgram(m_depthProgram);
+    glDeleteProgram(m_particle.id);
+    glDeleteProgram(m_composite.id);
+    glDeleteProgram(m_fxaaProgram);
+    glDeleteVertexArrays(1, &m_emptyVao);
+    glDeleteBuffers(1, &m_instanceBuffer);
+    glDeleteBuffers(1, &m_particleBuffer);
+    glDeleteTextures(1, &m_whiteTexture);
+    glDeleteTextures(1, &m_shadowMap);
+    glDeleteFramebuffers(1, &m_shadowFbo);
+    for (SceneBuffer& b : m_sceneBuffers)
+    {
+        glDeleteFramebuffers(1, &b.msFbo);
+        glDeleteRenderbuffers(1, &b.msColor);
+        glDeleteRenderbuffers(1, &b.msDepth);
+        glDeleteFramebuffers(1, &b.fbo);
+        glDeleteTextures(1, &b.color);
+        glDeleteRenderbuffers(1, &b.depth);
+    }
+    for (ColorBuffer& b : m_colorBuffers)
+    {
+        glDeleteFramebuffers(1, &b.fbo);
+        glDeleteTextures(1, &b.color);
+    }
+}
+
+unsigned GLRenderBackend::MeshVao(const Mesh& mesh)
+{
+    auto* gl = static_cast<GLMesh*>(mesh.Gpu().Get());
+    if (gl && mesh.Gpu().Version() == mesh.Version())
+    {
+        return gl->vao;
+    }
+    auto fresh = std::make_unique<GLMesh>(m_alive);
+    const auto& v = mesh.Vertices();
+    const auto& n = mesh.Normals();
+    const auto& t = mesh.UVs();
+    std::vector<float> interleaved(v.size() * 8, 0.0f);
+    for (std::size_t i = 0; i < v.size(); ++i)
+    {
+        float* o = &interleaved[i * 8];
+        o[0] = v[i].x, o[1] = v[i].y, o[2] = v[i].z;
+        if (i < n.size())
+        {
+            o[3] = n[i].x, o[4] = n[i].y, o[5] = n[i].z;
+        }
+        if (i < t.size())
+        {
+            o[6] = t[i].x, o[7] = t[i].y;
+        }
+    }
+    glGenVertexArrays(1, &fresh->vao);
+    glGenBuffers(1, &fresh->vbo);
+    glGenBuffers(1, &fresh->ibo);
+    glBindVertexArray(fresh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
+                 mesh.Indices().data(), GL_STATIC_DRAW);
+    // Instance attributes come from the shared instance buffer; their offsets are set per batch.
+    for (GLuint a = 3; a <= 9; ++a)
+    {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    fresh->indexCount = static_cast<GLsizei>(mesh.Indices().size());
+    const GLuint vao = fresh->vao;
+    mesh.Gpu().Set(std::move(fresh), mesh.Version());
+    return vao;
+}
+
+void GLRenderBackend::BindTexture(const Texture* texture, int unit, bool& decode)
+{
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    decode = false;
+    if (!texture)
+    {
+        glBindTexture(GL_TEXTURE_2D, m_whiteTexture);
+        return;
+    }
+    if (texture->IsRenderTexture())
+    {
+        TargetFbo(static_cast<const RenderTexture*>(texture));
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLTexture*>(texture->Gpu().Get())->texture);
+        decode = true; // render textures hold encoded sRGB in a plain format
+        return;
+    }
+    auto* gl = static_cast<GLTexture*>(texture->Gpu().Get());
+    if (!gl || texture->Gpu().Version() != texture->Version())
+    {
+        if (texture->Width() == 0 || texture->Height() == 0)
+        {
+            glBindTexture(GL_TEXTURE_2D, m_whiteTexture);
+            return;
+        }
+        auto fresh = std::make_unique<GLTexture>(m_alive);
+        glGenTextures(1, &fresh->texture);
+        glBindTexture(GL_TEXTURE_2D, fresh->texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->Pixels().data());
+        const bool mip = texture->Filter() == TextureFilter::Trilinear;
+        if (mip)
+        {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        const GLint mag = texture->Filter() == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : mag);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+        const GLint wrap = texture->Repeat() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        gl = fresh.get();
+        texture->Gpu().Set(std::move(fresh), texture->Version());
+    }
+    glBindTexture(GL_TEXTURE_2D, gl->texture);
+}
+
+unsigned GLRenderBackend::TargetFbo(const RenderTexture* target)
+{
+    if (!target)
+    {
+        return 0;
+    }
+    auto* gl = static_cast<GLTexture*>(target->Gpu().Get());
+    if (gl && target->Gpu().Version() == target->Version())
+    {
+        return gl->fbo;
+    }
+    // May run while a camera draws (a material showing the texture): leave the bindings as found.
+    GLint previousFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
+    auto fresh = std::make_unique<GLTexture>(m_alive);
+    glGenTextures(1, &fresh->texture);
+    glBindTexture(GL_TEXTURE_2D, fresh->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target->Width(), target->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    const GLint filter = target->Filter() == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fresh->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fresh->fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fresh->texture, 0);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (scissor)
+    {
+        glEnable(GL_SCISSOR_TEST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
+    const GLuint fbo = fresh->fbo;
+    target->Gpu().Set(std::move(fresh), target->Version());
+    return fbo;
+}
+
+GLRenderBackend::SceneBuffer& GLRenderBackend::SceneBufferFor(int width, int height, int samples)
+{
+    for (SceneBuffer& b : m_sceneBuffers)
+    {
+        if (b.fbo != 0 && b.width == width && b.height == height && b.samples == samples)
+        {
+            b.used = true;
+            return b;
+        }
+    }
+    // Replace a buffer no target used last frame, else the first one.
+    SceneBuffer* slot = &m_sceneBuffers[0];
+    for (SceneBuffer& b : m_sceneBuffers)
+    {
+        if (b.fbo == 0 || !b.used)
+        {
+            slot = &b;
+            break;
+        }
+    }
+    SceneBuffer& b = *slot;
+    glDeleteFramebuffers(1, &b.msFbo);
+    glDeleteRenderbuffers(1, &b.msColor);
+    glDeleteRenderbuffers(1, &b.msDepth);
+    glDeleteFramebuffers(1, &b.fbo);
+    glDeleteTextures(1, &b.color);
+    glDeleteRenderbuffers(1, &b.depth);
+    b = SceneBuffer{};
+    b.width = width;
+    b.height = height;
+    b.samples = samples;
+    b.used = true;
+    glGenTextures(1, &b.color);
+    glBindTexture(GL_TEXTURE_2D, b.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &b.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+    if (samples > 1)
+    {
+        glGenRenderbuffers(1, &b.msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, b.msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, width, height);
+        glGenRenderbuffers(1, &b.msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, b.msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glGenFramebuffers(1, &b.msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, b.msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.msColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.msDepth);
+    }
+    else
+    {
+        glGenRenderbuffers(1, &b.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        Log::Error(
+            Concat("GL: scene buffer ", width, "x", height, " with ", samples, " samples is incomplete"));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return b;
+}
+
+GLRenderBackend::ColorBuffer& GLRenderBackend::ColorBufferFor(int width, int height)
+{
+    for (ColorBuffer& b : m_colorBuffers)
+    {
+        if (b.fbo != 0 && b.width == width && b.height == height)
+        {
+            return b;
+        }
+    }
+    ColorBuffer* slot = &m_colorBuffers[0];
+    for (ColorBuffer& b : m_colorBuffers)
+    {
+        if (b.fbo == 0)
+        {
+            slot = &b;
+            break;
+        }
+    }
+    ColorBuffer& b = *slot;
+    glDeleteFramebuffers(1, &b.fbo);
+    glDeleteTextures(1, &b.color);
+    b = ColorBuffer{width, height, 0, 0};
+    glGenTextures(1, &b.color);
+    glBindTexture(GL_TEXTURE_2D, b.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &b.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+    return b;
+}
+
+void GLRenderBackend::AppendInstance(const DrawCommand& draw)
+{
+    const std::size_t at = m_instanceData.size();
+    m_instanceData.resize(at + INSTANCE_FLOATS);
+    float* o = &m_instanceData[at];
+    std::memcpy(o, draw.localToWorld.m, 16 * sizeof(float));
+    // Normal matrix: the cofactors of the upper 3x3 (the inverse transpose up to scale).
+    const Vector3 a(o[0], o[1], o[2]), b(o[4], o[5], o[6]), c(o[8], o[9], o[10]);
+    const float sign = Vector3::Dot(a, Vector3::Cross(b, c)) < 0.0f ? -1.0f : 1.0f;
+    const Vector3 cols[3] = {Vector3::Cross(b, c) * sign, Vector3::Cross(c, a) * sign,
+                             Vector3::Cross(a, b) * sign};
+    for (int i = 0; i < 3; ++i)
+    {
+        o[16 + i * 4] = cols[i].x;
+        o[17 + i * 4] = cols[i].y;
+        o[18 + i * 4] = cols[i].z;
+        o[19 + i * 4] = 0.0f;
+    }
+    o[19] = draw.receiveShadows ? 1.0f : 0.0f;
+}
+
+void GLRenderBackend::UploadInstances(unsigned buffer, const std::vector<float>& data, std::size_t& capacity)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const std::size_t bytes = data.size() * sizeof(float);
+    if (bytes > capacity)
+    {
+        capacity = std::max(bytes, capacity * 2);
+    }
+    // Orphan the old storage so the driver need not wait for draws still reading it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0)
+    {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+    }
+}
+
+void GLRenderBackend::BindMaterial(const Material& material)
+{
+    if (m_boundMaterial == &material)
+    {
+        return;
+    }
+    m_boundMaterial = &material;
+    const Shader& shader = material.GetShader();
+    const Color c = ColorSpace::ToLinear(material.GetColor());
+    glUniform4f(m_lit.color, c.r, c.g, c.b, c.a);
+    SetColor3(m_lit.emission, ColorSpace::ToLinear(material.Emission()));
+    glUniform1f(m_lit.smoothness, material.Smoothness());
+    glUniform1i(m_lit.lit, shader.IsLit() ? 1 : 0);
+    glUniform1i(m_lit.specular, shader.HasSpecular() ? 1 : 0);
+    const Vector2 s = material.TextureScale(), o = material.TextureOffset();
+    glUniform4f(m_lit.uvScaleOffset, s.x, s.y, o.x, o.y);
+    bool decode = false;
+    BindTexture(material.MainTexture().get(), 0, decode);
+    glUniform1i(m_lit.decodeTex, decode ? 1 : 0);
+    switch (shader.Blend())
+    {
+    case BlendMode::Opaque:
+    case BlendMode::NumModes:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        break;
+    case BlendMode::AlphaBlend:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        break;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
+    }
+}
+
+void GLRenderBackend::DrawBatches(const std::vector<Batch>& batches, std::size_t first, std::size_t last,
+                                  bool depthOnly)
+{
+    for (std::size_t i = first; i < last; ++i)
+    {
+        const Batch& batch = batches[i];
+        if (!depthOnly)
+        {
+            BindMaterial(*batch.material);
+        }
+        glBindVertexArray(MeshVao(*batch.mesh));
+        glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+        const std::size_t base =
+            static_cast<std::size_t>(batch.firstInstance) * INSTANCE_FLOATS * sizeof(float);
+        for (GLuint a = 0; a < 7; ++a)
+        {
+            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, INSTANCE_FLOATS * sizeof(float),
+                                  reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+        }
+        const auto indexCount = static_cast<GLsizei>(batch.mesh->Indices().size());
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+        ++m_stats.drawCalls;
+        m_stats.instances += batch.count;
+        m_stats.triangles += static_cast<long long>(indexCount / 3) * batch.count;
+    }
+}
+
+void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
+{
+    m_shadowActive = false;
+    m_shadowLight = -1;
+    m_shadowTaps = 0;
+    if (!frame.quality.shadows)
+    {
+        return;
+    }
+    for (std::size_t i = 0; i < frame.lights.size(); ++i)
+    {
+        if (frame.lights[i].type == LightType::Directional && frame.lights[i].castShadows)
+        {
+            m_shadowLight = static_cast<int>(i);
+            break;
+        }
+    }
+    if (m_shadowLight < 0)
+    {
+        return;
+    }
+    const LightData& light = frame.lights[static_cast<std::size_t>(m_shadowLight)];
+    const Quaternion rotation = Quaternion::LookRotation(light.direction.Normalized(), Vector3::Up());
+    const Matrix4x4 lightView = Matrix4x4::Rotate(Quaternion::Inverse(rotation));
+
+    // Fit the map's sides to the casters and its depth to casters and receivers.
+    bool any = false;
+    Vector3 lo, hi;
+    float zMin = 0.0f, zMax = 0.0f;
+    bool anyDepth = false;
+    for (std::size_t d = 0; d < frame.opaqueCount; ++d)
+    {
+        const DrawCommand& draw = frame.draws[d];
+        const Vector3 bmin = draw.worldBounds.Min(), bmax = draw.worldBounds.Max();
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const Vector3 p((corner & 1) ? bmax.x : bmin.x, (corner & 2) ? bmax.y : bmin.y,
+                            (corner & 4) ? bmax.z : bmin.z);
+            const Vector3 l = lightView.MultiplyPoint3x4(p);
+            if (draw.castShadows)
+            {
+                lo = any ? Vector3::Min(lo, l) : l;
+                hi = any ? Vector3::Max(hi, l) : l;
+                any = true;
+            }
+            zMin = anyDepth ? std::min(zMin, l.z) : l.z;
+            zMax = anyDepth ? std::max(zMax, l.z) : l.z;
+            anyDepth = true;
+        }
+    }
+    if (!any)
+    {
+        return;
+    }
+    const int resolution = std::max(frame.quality.shadowResolution, 64);
+    // Square, whole-texel-aligned extents so moving casters do not make the edges crawl.
+    float size = std::max(hi.x - lo.x, hi.y - lo.y) + 0.5f;
+    size = std::ceil(size);
+    const float texel = size / static_cast<float>(resolution);
+    const float cx = std::floor((lo.x + hi.x) * 0.5f / texel) * texel;
+    const float cy = std::floor((lo.y + hi.y) * 0.5f / texel) * texel;
+    const Matrix4x4 proj = Matrix4x4::Ortho(cx - size * 0.5f, cx + size * 0.5f, cy - size * 0.5f,
+                                            cy + size * 0.5f, zMin - 1.0f, zMax + 1.0f);
+    const Matrix4x4 lightViewProj = proj * lightView;
+
+    if (m_shadowResolution != resolution)
+    {
+        m_shadowResolution = resolution;
+        glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+
+    m_instanceData.clear();
+    m_batches.clear();
+    for (std::size_t d = 0; d < frame.opaqueCount; ++d)
+    {
+        const DrawCommand& draw = frame.draws[d];
+        if (!draw.castShadows)
+        {
+            continue;
+        }
+        const int index = static_cast<int>(m_instanceData.size() / INSTANCE_FLOATS);
+        AppendInstance(draw);
+        if (!m_batches.empty() && m_batches.back().mesh == draw.mesh)
+        {
+            ++m_batches.back().count;
+        }
+        else
+        {
+            m_batches.push_back({draw.mesh, draw.material, index, 1});
+        }
+    }
+    UploadInstances(m_instanceBuffer, m_instanceData, m_instanceCapacity);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, resolution, resolution);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(m_depthProgram);
+    glUniformMatrix4fv(m_depthViewProj, 1, GL_FALSE, lightViewProj.m);
+    DrawBatches(m_batches, 0, m_batches.size(), true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // Clip space to texture space happens in the shader; keep the plain matrix.
+    m_shadowMatrix = lightViewProj;
+    m_shadowTexelWorld = texel;
+    m_shadowStrength = Mathf::Clamp01(light.shadowStrength);
+    m_shadowTaps = frame.quality.shadowFilterTaps > 1 ? 4 : 1;
+    m_shadowActive = true;
+}
+
+void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& camera, int targetWidth,
+                                   int targetHeight)
+{
+    const Rect pixels = camera.PixelRect(targetWidth, targetHeight);
+    const int x0 = static_cast<int>(std::lround(pixels.x)), y0 = static_cast<int>(std::lround(pixels.y));
+    const int w = static_cast<int>(std::lround(pixels.XMax())) - x0;
+    const int h = static_cast<int>(std::lround(pixels.YMax())) - y0;
+    if (w <= 0 || h <= 0)
+    {
+        return;
+    }
+    ++m_stats.cameras;
+    glViewport(x0, y0, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, w, h);
+    glDepthMask(GL_TRUE);
+    if (camera.clearFlags == CameraClearFlags::SolidColor)
+    {
+        const Color bg = ColorSpace::ToLinear(camera.backgroundColor);
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    else if (camera.clearFlags == CameraClearFlags::Depth)
+    {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const Matrix4x4 view = camera.WorldToCameraMatrix();
+    const Matrix4x4 viewProj = camera.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * view;
+    const Frustum frustum(viewProj);
+
+    // Instances for this camera: opaque runs of one mesh and material, then transparent meshes
+    // one by one from far to near.
+    m_instanceData.clear();
+    m_batches.clear();
+    for (std::size_t d = 0; d < frame.opaqueCount; ++d)
+    {
+        const DrawCommand& draw = frame.draws[d];
+        if ((draw.layerMask & camera.cullingMask) == 0 || !frustum.Intersects(draw.worldBounds))
+        {
+            continue;
+        }
+        const int index = static_cast<int>(m_instanceData.size() / INSTANCE_FLOATS);
+        AppendInstance(draw);
+        if (!m_batches.empty() && m_batches.back().mesh == draw.mesh &&
+            m_batches.back().material == draw.material)
+        {
+            ++m_batches.back().count;
+        }
+        else
+        {
+            m_batches.push_back({draw.mesh, draw.material, index, 1});
+        }
+    }
+    const std::size_t opaqueBatches = m_batches.size();
+    m_transparentOrder.clear();
+    const Vector3 forward = camera.Forward();
+    for (std::size_t d = frame.opaqueCount; d < frame.draws.size(); ++d)
+    {
+        const DrawCommand& draw = frame.draws[d];
+        if ((draw.layerMask & camera.cullingMask) == 0 || !frustum.Intersects(draw.worldBounds))
+        {
+            continue;
+        }
+        m_transparentOrder.emplace_back(Vector3::Dot(draw.worldBounds.center - camera.position, forward),
+                                        static_cast<std::uint32_t>(d));
+    }
+    std::sort(m_transparentOrder.begin(), m_transparentOrder.end(),
+              [](const auto& a, const auto& b)
+              { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    for (const auto& [distance, d] : m_transparentOrder)
+    {
+        const DrawCommand& draw = frame.draws[d];
+        const int index = static_cast<int>(m_instanceData.size() / INSTANCE_FLOATS);
+        AppendInstance(draw);
+        m_batches.push_back({draw.mesh, draw.material, index, 1});
+    }
+    UploadInstances(m_instanceBuffer, m_instanceData, m_instanceCapacity);
+
+    glUseProgram(m_lit.id);
+    glUniformMatrix4fv(m_lit.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform3f(m_lit.cameraPos, camera.position.x, camera.position.y, camera.position.z);
+    const float ambient = frame.environment.ambientIntensity;
+    SetColor3(m_lit.ambientSky, ColorSpace::ToLinear(frame.environment.ambientSky) * ambient);
+    SetColor3(m_lit.ambientGround, ColorSpace::ToLinear(frame.environment.ambientGround) * ambient);
+
+    // Directional lights, the shadowed one first; then point lights.
+    float dirDirection[MAX_DIRECTIONAL * 3] = {};
+    float dirColor[MAX_DIRECTIONAL * 3] = {};
+    float pointPos[MAX_POINT * 4] = {};
+    float pointColor[MAX_POINT * 3] = {};
+    int dirCount = 0, pointCount = 0;
+    auto addDirectional = [&](const LightData& l)
+    {
+        if (dirCount == MAX_DIRECTIONAL)
+        {
+            return;
+        }
+        const Vector3 dir = l.direction.Normalized();
+        const Color c = l.Radiance();
+        dirDirection[dirCount * 3] = dir.x, dirDirection[dirCount * 3 + 1] = dir.y,
+                                dirDirection[dirCount * 3 + 2] = dir.z;
+        dirColor[dirCount * 3] = c.r, dirColor[dirCount * 3 + 1] = c.g, dirColor[dirCount * 3 + 2] = c.b;
+        ++dirCount;
+    };
+    // Slot 0 is the one the shadow map darkens.
+    if (m_shadowLight >= 0)
+    {
+        addDirectional(frame.lights[static_cast<std::size_t>(m_shadowLight)]);
+    }
+    for (std::size_t i = 0; i < frame.lights.size(); ++i)
+    {
+        const LightData& l = frame.lights[i];
+        if (l.type == LightType::Directional && static_cast<int>(i) != m_shadowLight)
+        {
+            addDirectional(l);
+        }
+        else if (l.type == LightType::Point && pointCount < MAX_POINT)
+        {
+            const Color c = l.Radiance();
+            pointPos[pointCount * 4] = l.position.x, pointPos[pointCount * 4 + 1] = l.position.y;
+            pointPos[pointCount * 4 + 2] = l.position.z,
+                                      pointPos[pointCount * 4 + 3] = std::max(l.range, 1e-3f);
+            pointColor[pointCount * 3] = c.r, pointColor[pointCount * 3 + 1] = c.g,
+                                    pointColor[pointCount * 3 + 2] = c.b;
+            ++pointCount;
+        }
+    }
+    glUniform1i(m_lit.dirCount, dirCount);
+    glUniform3fv(m_lit.dirDirection, MAX_DIRECTIONAL, dirDirection);
+    glUniform3fv(m_lit.dirColor, MAX_DIRECTIONAL, dirColor);
+    glUniform1i(m_lit.pointCount, pointCount);
+    glUniform4fv(m_lit.pointPositionRange, MAX_POINT, pointPos);
+    glUniform3fv(m_lit.pointColor, MAX_POINT, pointColor);
+    const bool shadowed = m_shadowActive && m_shadowLight >= 0;
+    glUniform1i(m_lit.shadowTaps, shadowed ? m_shadowTaps : 0);
+    glUniformMatrix4fv(m_lit.shadowMatrix, 1, GL_FALSE, m_shadowMatrix.m);
+    glUniform1f(m_lit.shadowNormalBias, m_shadowTexelWorld * 1.5f);
+    glUniform1f(m_lit.shadowTexel,
+                m_shadowResolution > 0 ? 1.0f / static_cast<float>(m_shadowResolution) : 0.0f);
+    glUniform1f(m_lit.shadowStrength, m_shadowStrength);
+    glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    m_boundMaterial = nullptr;
+    DrawBatches(m_batches, 0, opaqueBatches, false);
+    DrawBatches(m_batches, opaqueBatches, m_batches.size(), false);
+    DrawParticles(frame, camera, viewProj);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GLRenderBackend::DrawParticles(const RenderFrame& frame, const CameraData& camera,
+                                    const Matrix4x4& viewProj)
+{
+    m_particleData.clear();
+    m_particleRanges.clear();
+    for (std::size_t i = 0; i < frame.particles.size(); ++i)
+    {
+        const ParticleCommand& command = frame.particles[i];
+        if ((command.layerMask & camera.cullingMask) == 0)
+        {
+            continue;
+        }
+        const ParticleSimulation& sim = *command.simulation;
+        const ParticleSettings& settings = sim.Settings();
+        const int first = static_cast<int>(m_particleData.size() / PARTICLE_FLOATS);
+        for (int p = 0; p < sim.ParticleCount(); ++p)
+        {
+            const Particle& particle = sim.Particles()[p];
+            const float life = Mathf::Clamp01(particle.age / particle.lifetime);
+            const Vector3 pos = sim.WorldPosition(p, command.emitterToWorld);
+            const Color c = ColorSpace::ToLinear(particle.color);
+            const float size = settings.sizeOverLifetime ? particle.size * (1.0f - life) : particle.size;
+            const float alpha = settings.fadeOut ? c.a * (1.0f - life) : c.a;
+            const float values[PARTICLE_FLOATS] = {pos.x, pos.y, pos.z, size, c.r, c.g, c.b, alpha};
+            m_particleData.insert(m_particleData.end(), values, values + PARTICLE_FLOATS);
+        }
+        const int count = static_cast<int>(m_particleData.size() / PARTICLE_FLOATS) - first;
+        if (count > 0)
+        {
+            m_particleRanges.push_back(static_cast<int>(i));
+            m_particleRanges.push_back(first);
+            m_particleRanges.push_back(count);
+        }
+    }
+    if (m_particleRanges.empty())
+    {
+        return;
+    }
+    UploadInstances(m_particleBuffer, m_particleData, m_particleCapacity);
+    glUseProgram(m_particle.id);
+    glUniformMatrix4fv(m_particle.viewProj, 1, GL_FALSE, viewProj.m);
+    const Vector3 right = camera.rotation * Vector3::Right();
+    const Vector3 up = camera.rotation * Vector3::Up();
+    glUniform3f(m_particle.cameraRight, right.x, right.y, right.z);
+    glUniform3f(m_particle.cameraUp, up.x, up.y, up.z);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    const GLuint quadVao = MeshVao(*m_quad);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleBuffer);
+    for (std::size_t r = 0; r < m_particleRanges.size(); r += 3)
+    {
+        const ParticleCommand& command = frame.particles[static_cast<std::size_t>(m_particleRanges[r])];
+        const int first = m_particleRanges[r + 1];
+        const int count = m_particleRanges[r + 2];
+        const Material* material = command.material;
+        const bool additive = material && material->GetShader().Blend() == BlendMode::Additive;
+        if (additive)
+        {
+            glBlendFunc(GL_ONE, GL_ONE);
+        }
+        else
+        {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        const Color tint = material ? ColorSpace::ToLinear(material->GetColor()) : Color::White();
+        glUniform4f(m_particle.color, tint.r, tint.g, tint.b, tint.a);
+        glUniform1i(m_particle.additive, additive ? 1 : 0);
+        bool decode = false;
+        const Texture* texture = material ? material->MainTexture().get() : nullptr;
+        BindTexture(texture, 0, decode);
+        glUniform1i(m_particle.hasTexture, texture ? 1 : 0);
+        glBindBuffer(GL_ARRAY_BUFFER, m_particleBuffer);
+        const std::size_t base = static_cast<std::size_t>(first) * PARTICLE_FLOATS * sizeof(float);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, PARTICLE_FLOATS * sizeof(float),
+                              reinterpret_cast<void*>(base));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, PARTICLE_FLOATS * sizeof(float),
+                              reinterpret_cast<void*>(base + 4 * sizeof(float)));
+        for (GLuint a = 5; a <= 9; ++a)
+        {
+            glDisableVertexAttribArray(a);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, count);
+        for (GLuint a = 5; a <= 9; ++a)
+        {
+            glEnableVertexAttribArray(a);
+        }
+        ++m_stats.drawCalls;
+        m_stats.particles += count;
+    }
+    glEnable(GL_CULL_FACE);
+    m_boundMaterial = nullptr;
+}
+
+void GLRenderBackend::Composite(const CameraData& camera, const SceneBuffer& scene, unsigned targetFbo,
+                                int targetWidth, int targetHeight, const Rect& region)
+{
+    if (scene.samples > 1)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    const int x0 = static_cast<int>(std::lround(region.x)), y0 = static_cast<int>(std::lround(region.y));
+    const int w = static_cast<int>(std::lround(region.XMax())) - x0;
+    const int h = static_cast<int>(std::lround(region.YMax())) - y0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_emptyVao);
+
+    const bool fxaa = camera.fxaa;
+    const unsigned compositeFbo = fxaa ? ColorBufferFor(targetWidth, targetHeight).fbo : targetFbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, compositeFbo);
+    glViewport(0, 0, targetWidth, targetHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, w, h);
+    glUseProgram(m_composite.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glUniform2f(m_composite.targetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    const PostEffectSettings& post = camera.postEffects;
+    glUniform1i(m_composite.post, post.enabled ? 1 : 0);
+    glUniform1i(m_composite.colorEffects, post.colorEffects ? 1 : 0);
+    glUniform1i(m_composite.smoothVignette, post.quality >= PostEffectQuality::Good ? 1 : 0);
+    glUniform1f(m_composite.exposure, post.exposure);
+    glUniform1f(m_composite.contrast, post.contrast);
+    glUniform1f(m_composite.saturation, post.saturation);
+    glUniform3f(m_composite.tint, post.tintColor.r, post.tintColor.g, post.tintColor.b);
+    glUniform1f(m_composite.tintStrength, post.tintStrength);
+    glUniform1f(m_composite.vignette, post.vignette);
+    glUniform1f(m_composite.grain, post.filmGrainIntensity);
+    glUniform1f(m_composite.grainTiling, post.filmGrainTiling);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_stats.drawCalls;
+
+    if (fxaa)
+    {
+        const ColorBuffer& ldr = ColorBufferFor(targetWidth, targetHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+        glUseProgram(m_fxaaProgram);
+        glBindTexture(GL_TEXTURE_2D, ldr.color);
+        glUniform2f(m_fxaaTexel, 1.0f / static_cast<float>(targetWidth),
+                    1.0f / static_cast<float>(targetHeight));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++m_stats.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GLRenderBackend::Render(const RenderFrame& frame)
+{
+    m_stats = {};
+    m_screenWidth = frame.screenWidth;
+    m_screenHeight = frame.screenHeight;
+    for (SceneBuffer& b : m_sceneBuffers)
+    {
+        b.used = false;
+    }
+    RenderShadowMap(frame);
+    const int samples = SamplesFor(frame.quality);
+    std::size_t groupStart = 0;
+    for (std::size_t i = 0; i < frame.cameras.size(); ++i)
+    {
+        const CameraData& camera = frame.cameras[i];
+        RenderTexture* target = camera.targetTexture;
+        const int tw = target ? target->Width() : frame.screenWidth;
+        const int th = target ? target->Height() : frame.screenHeight;
+        if (i == groupStart)
+        {
+            TargetFbo(target); // make sure the target exists before its scene buffer is bound
+        }
+        SceneBuffer& scene = SceneBufferFor(tw, th, samples);
+        glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? scene.msFbo : scene.fbo);
+        RenderCamera(frame, camera, tw, th);
+        const bool lastOfTarget =
+            i + 1 == frame.cameras.size() || frame.cameras[i + 1].targetTexture != target;
+        if (lastOfTarget)
+        {
+            Rect region = frame.cameras[groupStart].PixelRect(tw, th);
+            for (std::size_t j = groupStart + 1; j <= i; ++j)
+            {
+                const Rect r = frame.cameras[j].PixelRect(tw, th);
+                region = Rect::MinMax(std::min(region.XMin(), r.XMin()), std::min(region.YMin(), r.YMin()),
+                                      std::max(region.XMax(), r.XMax()), std::max(region.YMax(), r.YMax()));
+            }
+            Composite(camera, scene, TargetFbo(target), tw, th, region);
+            groupStart = i + 1;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GLRenderBackend::ReadPixels(const RenderTexture* target, PixelBuffer& out)
+{
+    int w = 0, h = 0;
+    GLuint fbo = 0;
+    if (target)
+    {
+        if (!target->Gpu().Get())
+        {
+            return false;
+        }
+        fbo = TargetFbo(target);
+        w = target->Width();
+        h = target->Height();
+    }
+    else
+    {
+        w = m_screenWidth;
+        h = m_screenHeight;
+    }
+    if (w <= 0 || h <= 0)
+    {
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    if (fbo == 0)
+    {
+        glReadBuffer(GL_BACK);
+    }
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom-up; images top-down.
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> row(stride);
+    for (int y = 0; y < h / 2; ++y)
+    {
+        std::uint8_t* a = out.rgba.data() + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* b = out.rgba.data() + static_cast<std::size_t>(h - 1 - y) * stride;
+        std::memcpy(row.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, row.data(), stride);
+    }
+    return true;
+}
+
+} // namespace tw

@@ -1,0 +1,343 @@
+#include "platform/render/GLShaderSources.h"
+
+namespace tw
+{
+
+const char* const GLShaderSources::VERSION_LINE = "#version 330 core\n";
+
+const char* const GLShaderSources::LIT_VERTEX = R"(
+precision highp float;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec4 a_normal0; // w: 1 when the surface receives shadows
+layout(location = 8) in vec4 a_normal1;
+layout(location = 9) in vec4 a_normal2;
+uniform mat4 u_viewProj;
+uniform mat4 u_shadowMatrix;
+uniform float u_shadowNormalBias;
+uniform vec4 u_uvScaleOffset;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_shadowPos;
+out float v_receiveShadows;
+void main()
+{
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    vec3 n = normalize(mat3(a_normal0.xyz, a_normal1.xyz, a_normal2.xyz) * a_normal);
+    v_worldPos = world.xyz;
+    v_normal = n;
+    v_uv = a_uv * u_uvScaleOffset.xy + u_uvScaleOffset.zw;
+    v_shadowPos = u_shadowMatrix * vec4(world.xyz + n * u_shadowNormalBias, 1.0);
+    v_receiveShadows = a_normal0.w;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const GLShaderSources::LIT_FRAGMENT = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_shadowPos;
+in float v_receiveShadows;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform float u_smoothness;
+uniform int u_lit;
+uniform int u_specular;
+uniform sampler2D u_mainTex;
+uniform int u_decodeTex;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform vec3 u_cameraPos;
+uniform int u_dirCount;
+uniform vec3 u_dirDirection[4];
+uniform vec3 u_dirColor[4];
+uniform int u_pointCount;
+uniform vec4 u_pointPositionRange[8];
+uniform vec3 u_pointColor[8];
+uniform int u_shadowTaps; // 0: no shadow map
+uniform sampler2DShadow u_shadowMap;
+uniform float u_shadowTexel;
+uniform float u_shadowStrength;
+layout(location = 0) out vec4 o_color;
+
+vec3 SrgbToLinear(vec3 c)
+{
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+
+float Shadow()
+{
+    if (u_shadowTaps == 0 || v_receiveShadows < 0.5)
+    {
+        return 1.0;
+    }
+    vec3 c = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
+    if (c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0)
+    {
+        return 1.0;
+    }
+    float s;
+    if (u_shadowTaps == 1)
+    {
+        s = texture(u_shadowMap, c);
+    }
+    else
+    {
+        float o = u_shadowTexel * 0.75;
+        s = 0.25 * (texture(u_shadowMap, c + vec3(-o, -o, 0.0)) + texture(u_shadowMap, c + vec3(o, -o, 0.0)) +
+                    texture(u_shadowMap, c + vec3(-o, o, 0.0)) + texture(u_shadowMap, c + vec3(o, o, 0.0)));
+    }
+    return mix(1.0, s, u_shadowStrength);
+}
+
+void main()
+{
+    vec4 tex = texture(u_mainTex, v_uv);
+    if (u_decodeTex == 1)
+    {
+        tex.rgb = SrgbToLinear(tex.rgb);
+    }
+    vec4 base = u_color * tex;
+    vec3 color = base.rgb;
+    if (u_lit == 1)
+    {
+        vec3 n = normalize(v_normal);
+        vec3 v = normalize(u_cameraPos - v_worldPos);
+        vec3 diffuse = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+        vec3 specular = vec3(0.0);
+        float exponent = exp2(2.0 + u_smoothness * 8.0);
+        float specScale = u_specular == 1 ? u_smoothness * (exponent + 8.0) / 25.0 * 0.04 : 0.0;
+        float shadow = Shadow();
+        for (int i = 0; i < u_dirCount; ++i)
+        {
+            vec3 l = -u_dirDirection[i];
+            float ndl = max(dot(n, l), 0.0);
+            // Wrapped a little so the terminator stays soft.
+            float wrapped = max((dot(n, l) + 0.15) / 1.15, 0.0);
+            vec3 radiance = u_dirColor[i] * (i == 0 ? shadow : 1.0);
+            diffuse += radiance * wrapped;
+            vec3 h = normalize(l + v);
+            specular += radiance * (ndl * pow(max(dot(n, h), 0.0), exponent) * specScale);
+        }
+        for (int i = 0; i < u_pointCount; ++i)
+        {
+            vec3 d = u_pointPositionRange[i].xyz - v_worldPos;
+            float dist2 = dot(d, d);
+            float range = u_pointPositionRange[i].w;
+            float f = clamp(1.0 - dist2 * dist2 / (range * range * range * range), 0.0, 1.0);
+            float atten = f * f / (1.0 + dist2);
+            vec3 l = d * inversesqrt(max(dist2, 1e-8));
+            float ndl = max(dot(n, l), 0.0);
+            vec3 radiance = u_pointColor[i] * atten;
+            diffuse += radiance * ndl;
+            vec3 h = normalize(l + v);
+            specular += radiance * (ndl * pow(max(dot(n, h), 0.0), exponent) * specScale);
+        }
+        color = base.rgb * diffuse + specular;
+    }
+    o_color = vec4(color + u_emission, base.a);
+}
+)";
+
+const char* const GLShaderSources::DEPTH_VERTEX = R"(
+precision highp float;
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+uniform mat4 u_viewProj;
+void main()
+{
+    gl_Position = u_viewProj * (mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0));
+}
+)";
+
+const char* const GLShaderSources::DEPTH_FRAGMENT = R"(
+precision highp float;
+void main()
+{
+}
+)";
+
+const char* const GLShaderSources::PARTICLE_VERTEX = R"(
+precision highp float;
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_centerSize;
+layout(location = 4) in vec4 a_color;
+uniform mat4 u_viewProj;
+uniform vec3 u_cameraRight;
+uniform vec3 u_cameraUp;
+out vec2 v_uv;
+out vec4 v_color;
+void main()
+{
+    vec3 p = a_centerSize.xyz + (u_cameraRight * a_position.x + u_cameraUp * a_position.y) * a_centerSize.w;
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const GLShaderSources::PARTICLE_FRAGMENT = R"(
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_mainTex;
+uniform int u_hasTexture;
+uniform int u_additive;
+uniform vec4 u_color;
+layout(location = 0) out vec4 o_color;
+void main()
+{
+    vec4 c = v_color * u_color;
+    if (u_hasTexture == 1)
+    {
+        c *= texture(u_mainTex, v_uv);
+    }
+    else
+    {
+        float r = length(v_uv - vec2(0.5)) * 2.0;
+        c.a *= clamp(1.0 - r * r, 0.0, 1.0);
+    }
+    o_color = u_additive == 1 ? vec4(c.rgb * c.a, 1.0) : c;
+}
+)";
+
+const char* const GLShaderSources::FULLSCREEN_VERTEX = R"(
+precision highp float;
+void main()
+{
+    // One triangle that covers the viewport.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const GLShaderSources::COMPOSITE_FRAGMENT = R"(
+precision highp float;
+uniform sampler2D u_scene;
+uniform vec2 u_targetSize;
+uniform int u_post;
+uniform int u_colorEffects;
+uniform int u_smoothVignette;
+uniform float u_exposure;
+uniform float u_contrast;
+uniform float u_saturation;
+uniform vec3 u_tint;
+uniform float u_tintStrength;
+uniform float u_vignette;
+uniform float u_grain;
+uniform float u_grainTiling;
+layout(location = 0) out vec4 o_color;
+
+vec3 LinearToSrgb(vec3 c)
+{
+    c = max(c, vec3(0.0));
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+
+// Identity below the knee, then a smooth roll-off towards 1 so highlights never clip hard.
+vec3 SoftClip(vec3 c)
+{
+    const float knee = 0.8;
+    vec3 over = max(c - knee, 0.0) / (1.0 - knee);
+    return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over));
+}
+
+void main()
+{
+    vec3 c = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
+    if (u_post == 1)
+    {
+        c *= u_exposure;
+    }
+    vec3 s = LinearToSrgb(SoftClip(c));
+    if (u_post == 1)
+    {
+        vec2 uv = gl_FragCoord.xy / u_targetSize;
+        if (u_colorEffects == 1)
+        {
+            s = (s - 0.5) * u_contrast + 0.5;
+            float luma = dot(s, vec3(0.2126, 0.7152, 0.0722));
+            s = mix(vec3(luma), s, u_saturation);
+            s = mix(s, s * u_tint, u_tintStrength);
+        }
+        vec2 d = (uv - 0.5) * 1.41421356;
+        float r2 = dot(d, d);
+        float falloff = u_smoothVignette == 1 ? smoothstep(0.2, 1.0, r2) : r2;
+        s *= 1.0 - u_vignette * falloff;
+        if (u_grain > 0.0)
+        {
+            vec2 g = floor(gl_FragCoord.xy / max(u_grainTiling, 0.001));
+            float n = fract(sin(dot(g, vec2(12.9898, 78.233))) * 43758.5453);
+            s += (n - 0.5) * u_grain;
+        }
+    }
+    o_color = vec4(clamp(s, 0.0, 1.0), 1.0);
+}
+)";
+
+// FXAA after Timothy Lottes' console variant: pixels whose neighbourhood contrast is below the
+// threshold are copied unchanged, the others are blended along the local edge direction.
+const char* const GLShaderSources::FXAA_FRAGMENT = R"(
+precision highp float;
+uniform sampler2D u_image;
+uniform vec2 u_texel;
+layout(location = 0) out vec4 o_color;
+const float EDGE_THRESHOLD = 0.125;
+const float EDGE_THRESHOLD_MIN = 0.0625;
+const float REDUCE_MUL = 1.0 / 8.0;
+const float REDUCE_MIN = 1.0 / 128.0;
+const float SPAN_MAX = 8.0;
+float Luma(vec3 c)
+{
+    return dot(c, vec3(0.299, 0.587, 0.114));
+}
+void main()
+{
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 maxP = textureSize(u_image, 0) - 1;
+    vec4 centre = texelFetch(u_image, p, 0);
+    float lumaM = Luma(centre.rgb);
+    float lumaNW = Luma(texelFetch(u_image, clamp(p + ivec2(-1, 1), ivec2(0), maxP), 0).rgb);
+    float lumaNE = Luma(texelFetch(u_image, clamp(p + ivec2(1, 1), ivec2(0), maxP), 0).rgb);
+    float lumaSW = Luma(texelFetch(u_image, clamp(p + ivec2(-1, -1), ivec2(0), maxP), 0).rgb);
+    float lumaSE = Luma(texelFetch(u_image, clamp(p + ivec2(1, -1), ivec2(0), maxP), 0).rgb);
+    float lumaN = Luma(texelFetch(u_image, clamp(p + ivec2(0, 1), ivec2(0), maxP), 0).rgb);
+    float lumaS = Luma(texelFetch(u_image, clamp(p + ivec2(0, -1), ivec2(0), maxP), 0).rgb);
+    float lumaE = Luma(texelFetch(u_image, clamp(p + ivec2(1, 0), ivec2(0), maxP), 0).rgb);
+    float lumaW = Luma(texelFetch(u_image, clamp(p + ivec2(-1, 0), ivec2(0), maxP), 0).rgb);
+    float lumaMin = min(lumaM, min(min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)), min(min(lumaN, lumaS), min(lumaE, lumaW))));
+    float lumaMax = max(lumaM, max(max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)), max(max(lumaN, lumaS), max(lumaE, lumaW))));
+    if (lumaMax - lumaMin < max(EDGE_THRESHOLD_MIN, lumaMax * EDGE_THRESHOLD))
+    {
+        o_color = centre;
+        return;
+    }
+    vec2 dir;
+    dir.x = -((lumaNW + lumaNE) - (lumaSW + lumaSE));
+    dir.y = ((lumaNW + lumaSW) - (lumaNE + lumaSE));
+    float dirReduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 * REDUCE_MUL), REDUCE_MIN);
+    float rcpDirMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + dirReduce);
+    dir = clamp(dir * rcpDirMin, vec2(-SPAN_MAX), vec2(SPAN_MAX)) * u_texel;
+    vec2 uv = (vec2(p) + 0.5) * u_texel;
+    vec3 a = 0.5 * (texture(u_image, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(u_image, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(u_image, uv - dir * 0.5).rgb + texture(u_image, uv + dir * 0.5).rgb);
+    float lumaB = Luma(b);
+    o_color = vec4((lumaB < lumaMin || lumaB > lumaMax) ? a : b, centre.a);
+}
+)";
+
+} // namespace tw

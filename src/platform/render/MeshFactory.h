@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/render/Mesh.h"
+
+#include <memory>
+
+namespace tw
+{
+
+// Generated primitives, centred on the origin, with normals, UVs and bounds. Segment counts are
+// clamped to sensible minimums, so no argument produces an invalid mesh.
+class MeshFactory
+{
+public:
+    // Segment counts of the sphere's levels of detail, finest first.
+    static constexpr int SPHERE_LOD_COUNT = 3;
+    static constexpr int SPHERE_LOD_SEGMENTS[SPHERE_LOD_COUNT] = {28, 18, 10};
+
+    // UV sphere: `segments` around the Y axis, segments / 2 rings from pole to pole.
+    static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = SPHERE_LOD_SEGMENTS[0]);
+    // A sphere carrying SPHERE_LOD_COUNT - 1 coarser spheres as its levels of detail.
+    static std::shared_ptr<Mesh> SphereWithLods(float radius = 0.5f);
+    static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3::One());
+    // Capsule along Y; `height` is the full height including both caps (at least 2 * radius).
+    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24);
+    // Capped cylinder along Y.
+    static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
+    // Plane in XZ facing +Y, `subdivisions` quads along each side.
+    static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
+    // Torus lying in XZ around the Y axis: the tube of `minorRadius` circles at `majorRadius`.
+    static std::shared_ptr<Mesh> Torus(float majorRadius = 0.5f, float minorRadius = 0.1f,
+                                       int majorSegments = 32, int minorSegments = 12);
+    // A camera-facing unit quad (corners at +-0.5 in XY, facing -Z) for particles and overlays.
+    static std::shared_ptr<Mesh> Quad();
+
+    // Flips every triangle whose face normal points against its vertex normals, so generated and
+    // loaded meshes follow the winding rule of Mesh.
+    static void OrientTriangles(Mesh& mesh);
+};
+
+} // namespace tw

@@ -1,0 +1,42 @@
+#include "platform/render/NullRenderBackend.h"
+
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSimulation.h"
+
+namespace tw
+{
+
+void NullRenderBackend::Render(const RenderFrame& frame)
+{
+    m_stats = {};
+    m_stats.cameras = static_cast<int>(frame.cameras.size());
+    for (const CameraData& camera : frame.cameras)
+    {
+        for (const DrawCommand& draw : frame.draws)
+        {
+            if ((draw.layerMask & camera.cullingMask) != 0)
+            {
+                ++m_stats.instances;
+                ++m_stats.drawCalls;
+                m_stats.triangles += static_cast<long long>(draw.mesh->TriangleCount());
+            }
+        }
+        for (const ParticleCommand& particles : frame.particles)
+        {
+            if ((particles.layerMask & camera.cullingMask) != 0)
+            {
+                m_stats.particles += particles.simulation->ParticleCount();
+            }
+        }
+    }
+    ++m_frames;
+    m_totalDraws += m_stats.drawCalls;
+}
+
+bool NullRenderBackend::ReadPixels(const RenderTexture*, PixelBuffer& out)
+{
+    out = {};
+    return false;
+}
+
+} // namespace tw

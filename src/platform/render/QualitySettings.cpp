@@ -1,0 +1,53 @@
+#include "platform/render/QualitySettings.h"
+
+#include <algorithm>
+
+namespace tw
+{
+namespace
+{
+
+constexpr QualityPreset PRESETS[QualitySettings::NUM_PRESETS] = {
+    {"Simple", false, 512, 1, 1, 2},
+    {"Good", true, 1024, 1, 1, 1},
+    {"Beautiful", true, 2048, 4, 4, 0},
+};
+
+} // namespace
+
+int QualitySettings::s_current = QualitySettings::NUM_PRESETS - 1;
+
+const QualityPreset& QualitySettings::Preset(int index)
+{
+    return PRESETS[std::clamp(index, 0, NUM_PRESETS - 1)];
+}
+
+int QualitySettings::IndexOf(std::string_view name)
+{
+    for (int i = 0; i < NUM_PRESETS; ++i)
+    {
+        if (PRESETS[i].name == name)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void QualitySettings::SetQualityLevel(int index)
+{
+    s_current = std::clamp(index, 0, NUM_PRESETS - 1);
+}
+
+bool QualitySettings::SetQualityLevel(std::string_view name)
+{
+    const int index = IndexOf(name);
+    if (index < 0)
+    {
+        return false;
+    }
+    s_current = index;
+    return true;
+}
+
+} // namespace tw

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/math/Bounds.h"
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/CameraData.h"
+#include "platform/render/LightData.h"
+#include "platform/render/QualitySettings.h"
+
+#include <cstdint>
+#include <span>
+
+namespace tw
+{
+
+class Material;
+class Mesh;
+class ParticleSimulation;
+
+// Light that reaches every surface from the sky above and the ground below, blended by how far
+// the surface faces up (sRGB colours).
+struct EnvironmentSettings
+{
+    Color ambientSky{0.62f, 0.68f, 0.78f, 1.0f};
+    Color ambientGround{0.36f, 0.33f, 0.30f, 1.0f};
+    float ambientIntensity = 0.55f;
+};
+
+// One mesh to draw this frame, with the level of detail already chosen.
+struct DrawCommand
+{
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Matrix4x4 localToWorld;
+    Bounds worldBounds;
+    std::uint32_t layerMask = 1; // 1 << layer
+    bool castShadows = true;
+    bool receiveShadows = true;
+    std::uint64_t sortKey = 0; // opaque before transparent, then shader, material, mesh
+    std::uint32_t order = 0;   // submission order, the tie-break
+};
+
+struct ParticleCommand
+{
+    const ParticleSimulation* simulation = nullptr;
+    const Material* material = nullptr; // null: the built-in soft dot
+    Matrix4x4 emitterToWorld;
+    std::uint32_t layerMask = 1;
+};
+
+// Everything a backend needs to draw one frame. Cameras come grouped by target (render
+// textures first, the screen last) and by depth within a group; draws come sorted by sortKey,
+// the opaque ones first.
+struct RenderFrame
+{
+    std::span<const CameraData> cameras;
+    std::span<const LightData> lights;
+    std::span<const DrawCommand> draws;
+    std::size_t opaqueCount = 0;
+    std::span<const ParticleCommand> particles;
+    EnvironmentSettings environment;
+    QualityPreset quality{};
+    int screenWidth = 0;
+    int screenHeight = 0;
+};
+
+struct RenderStats
+{
+    int cameras = 0;
+    int drawCalls = 0; // instanced draws issued (a batch of balls is one)
+    int instances = 0; // meshes drawn, over every camera and the shadow pass
+    int particles = 0;
+    long long triangles = 0;
+};
+
+} // namespace tw
