@@ -81,6 +81,12 @@ void TweenService::Grow()
 {
     const auto base = static_cast<std::uint32_t>(m_blocks.size() * BLOCK_SIZE);
     m_blocks.push_back(std::make_unique<Block>());
+    // Any slot may become a sequence; giving each room for a few children up front keeps
+    // rebuilding sequences free of allocations.
+    for (Slot& slot : *m_blocks.back())
+    {
+        slot.children.reserve(SEQUENCE_CHILDREN_RESERVED);
+    }
     const std::size_t capacity = m_blocks.size() * BLOCK_SIZE;
     m_free.reserve(capacity);
     m_active.reserve(capacity);

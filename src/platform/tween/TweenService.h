@@ -139,6 +139,7 @@ private:
     };
 
     static constexpr std::uint32_t BLOCK_SIZE = 64;
+    static constexpr std::size_t SEQUENCE_CHILDREN_RESERVED = 4;
     using Block = std::array<Slot, BLOCK_SIZE>;
 
     // Identifies the top-level tween a dispatch started from, to stop as soon as it is killed.
