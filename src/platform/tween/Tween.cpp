@@ -391,7 +391,8 @@ Tween& Tween::Goto(float time, bool andPlay)
         return *this;
     }
     TweenService::DispatchScope scope(*m_service);
-    const double position = std::clamp(static_cast<double>(time), 0.0, TweenService::Total(*slot));
+    const double position =
+        std::isfinite(time) ? std::clamp(static_cast<double>(time), 0.0, TweenService::Total(*slot)) : 0.0;
     slot->delayElapsed = slot->delay;
     if (!m_service->MoveTo(m_index, position, false, {m_index, m_generation}))
     {

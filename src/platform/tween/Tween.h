@@ -33,7 +33,7 @@ enum class UpdateType
 // refers to the same tween. A generation check makes a handle read as dead (IsActive() false)
 // once its tween has been killed, has completed with auto-kill on, or was never assigned, and
 // every call on a dead handle does nothing and returns neutral values. A default-constructed
-// handle is dead.
+// handle is dead. A handle must not outlive its service.
 //
 // Settings (Set..., On..., and a sequence's Append/Join/Insert) belong before the tween first
 // advances; sequences refuse new contents once they have started. A tween that has been added
@@ -66,8 +66,9 @@ public:
     // Unknown names log an error and keep the current ease.
     Tween& SetEase(std::string_view easeName);
     Tween& SetDelay(float seconds);
-    // `loops` passes (at least 1), or -1 for endless.
+    // `loops` passes (at least 1), or -1 for endless. A sequence treats Incremental as Restart.
     Tween& SetLoops(int loops, LoopType loopType = LoopType::Restart);
+    // Inside a sequence the sequence's update type decides.
     Tween& SetUpdate(UpdateType updateType);
     // The end value is taken as an offset from the start value (for rotations: a rotation applied
     // after the start rotation).
@@ -86,7 +87,8 @@ public:
     Tween& OnRewind(std::function<void()> callback); // back at the start, by Rewind or playing backwards
 
     // Sequence contents. `tween` must be a fresh tween (not yet advanced, not endless, not in
-    // another sequence); each call logs an error and changes nothing otherwise.
+    // another sequence); each call logs an error and changes nothing otherwise. Callbacks in a
+    // sequence run when its time passes them forwards, once per pass.
     Tween& Append(Tween tween);               // after everything so far
     Tween& Join(Tween tween);                 // at the same time as the last thing added
     Tween& Insert(float atTime, Tween tween); // at `atTime` seconds into the sequence

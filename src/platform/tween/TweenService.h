@@ -215,6 +215,7 @@ template <typename Getter, typename Setter>
 Tween TweenService::To(Getter getter, Setter setter, const TweenValueOf<Getter>& end, float duration)
 {
     using T = TweenValueOf<Getter>;
+    static_assert(TweenableValue<T>, "tweens drive float, Vector2, Vector3, Quaternion or Color values");
     using Traits = TweenValueTraits<T>;
     static_assert(std::is_invocable_v<Setter&, const T&>, "the setter must take the getter's value type");
     TweenComponents components{};
@@ -228,6 +229,7 @@ Tween TweenService::To(Getter getter, Setter setter, const TweenValueOf<Getter>&
 template <typename T, typename Setter>
 Tween TweenService::Value(const T& from, const std::type_identity_t<T>& to, float duration, Setter setter)
 {
+    static_assert(TweenableValue<T>, "tweens drive float, Vector2, Vector3, Quaternion or Color values");
     using Traits = TweenValueTraits<T>;
     static_assert(std::is_invocable_v<Setter&, const T&>, "the setter must take the tweened value type");
     TweenComponents start{};

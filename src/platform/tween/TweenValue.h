@@ -87,4 +87,10 @@ template <> struct TweenValueTraits<Color>
 // The value type a getter returns: float, Vector2, Vector3, Quaternion or Color.
 template <typename Getter> using TweenValueOf = std::decay_t<std::invoke_result_t<Getter&>>;
 
+template <typename T>
+concept TweenableValue = requires
+{
+    TweenValueTraits<T>::KIND;
+};
+
 } // namespace tw
