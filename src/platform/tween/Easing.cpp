@@ -1,5 +1,6 @@
 #include "platform/tween/Easing.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -160,6 +161,11 @@ float Easing::Evaluate(Ease ease, float t)
 {
     const double clamped = t < 0.0f ? 0.0 : (t > 1.0f ? 1.0 : static_cast<double>(t));
     return static_cast<float>(tw::Evaluate(ease, clamped));
+}
+
+double Easing::EvaluatePrecise(Ease ease, double t)
+{
+    return tw::Evaluate(ease, std::clamp(t, 0.0, 1.0));
 }
 
 std::string_view Easing::Name(Ease ease)

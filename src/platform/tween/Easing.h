@@ -48,6 +48,8 @@ class Easing
 public:
     // Progress of `ease` at time t; t outside [0, 1] is clamped. NumEases reads as Linear.
     static float Evaluate(Ease ease, float t);
+    // The same in double precision, for long timelines whose times must land exactly.
+    static double EvaluatePrecise(Ease ease, double t);
 
     // "OutQuad" style name; "NumEases" for an out-of-range value.
     static std::string_view Name(Ease ease);

@@ -504,7 +504,7 @@ bool TweenService::MoveSequence(std::uint32_t index, double from, double to, boo
         {
             t = 1.0 - t;
         }
-        return static_cast<double>(Easing::Evaluate(ease, static_cast<float>(t))) * duration;
+        return Easing::EvaluatePrecise(ease, t) * duration;
     };
 
     // Walk pass by pass so that every pass's children finish (and their callbacks run) before the

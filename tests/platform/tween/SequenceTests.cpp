@@ -69,6 +69,29 @@ TEST_F(Sequences, JoinAndInsertPlaceTweensInParallel)
     EXPECT_EQ(z, 10.0f);
 }
 
+TEST_F(Sequences, IntervalsShiftWhatFollowsAndPrependedOnesShiftEverything)
+{
+    Tween s = m_tweens.CreateSequence();
+    s.Append(TweenX(10.0f, 1.0f)).AppendInterval(1.0f).Join(TweenY(10.0f, 1.0f)).PrependInterval(0.5f);
+    EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
+    Step(0.5f);
+    EXPECT_EQ(m_x, 0.0f);
+    Step(1.0f);
+    EXPECT_EQ(m_x, 10.0f);
+    EXPECT_FLOAT_EQ(m_y, 0.0f) << "joined to the interval, which starts at 1.5 s";
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(m_y, 5.0f);
+}
+
+TEST_F(Sequences, RealTimeSequenceRunsWhileGameTimeStands)
+{
+    Tween s = m_tweens.CreateSequence();
+    s.Append(TweenX(10.0f, 1.0f)).Append(TweenY(10.0f, 1.0f)).SetUpdate(UpdateType::Real);
+    m_tweens.Update(0.0f, 1.5f);
+    EXPECT_EQ(m_x, 10.0f);
+    EXPECT_FLOAT_EQ(m_y, 5.0f);
+}
+
 TEST_F(Sequences, CallbacksAtTheSameTimeRunInTheOrderAdded)
 {
     std::string calls;
