@@ -2,9 +2,17 @@
 
 #include "app/GameTypes.h"
 #include "game/SRLayers.h"
+#include "game/SRResources.h"
 #include "game/SRScenes.h"
 #include "platform/core/DataDirectory.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/SoundGroupLoader.h"
 #include "platform/core/Log.h"
+#include "platform/scene/AssetDatabase.h"
+#include "platform/tween/TweenService.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
 
@@ -67,9 +75,45 @@ bool Application::Initialise()
     }
     SceneLoader::SetLayerNames(std::move(layers));
     SceneLoader::Install(*m_world);
+    CreateSystems();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     return true;
+}
+
+void Application::CreateSystems()
+{
+    m_tweenSystem = std::make_unique<TweenSystem>(TweenService::Instance());
+    m_world->AddSystem(m_tweenSystem.get());
+
+    // Headless runs never touch a sound device; otherwise OpenAL, which falls back to a silent
+    // device by itself when there is no sound card.
+    auto backend = m_options.headless
+                       ? std::unique_ptr<AudioBackend>(std::make_unique<NullAudioBackend>(
+                             AudioService::DEFAULT_SOUND_VOICES + AudioService::MUSIC_VOICES))
+                       : AudioService::CreateDefaultBackend();
+    auto audio = std::make_unique<AudioService>(std::move(backend));
+    const auto& roots = AssetDatabase::Instance().Roots();
+    if (roots.size() > 1)
+    {
+        audio->SetAssetRoot(roots[1]);
+    }
+    // The game-wide sound groups; a level's own groups come and go with the level.
+    if (const auto folder = roots.empty() ? std::nullopt : std::optional(roots[0] / "Templates/Audio/AudioManagerGroups"))
+    {
+        for (const auto& group : SoundGroupLoader::LoadFolder(*folder))
+        {
+            audio->CreateGroup(group);
+        }
+    }
+    std::vector<std::string> music;
+    for (const auto& entry : SRResources::Music::Entries())
+    {
+        music.emplace_back(entry.Path());
+    }
+    audio->Playlist().AddPlaylist("Music", music);
+    m_audioSystem = std::make_unique<AudioSystem>(std::move(audio));
+    m_world->AddSystem(m_audioSystem.get());
 }
 
 bool Application::LoadFirstScene()
@@ -109,6 +153,8 @@ void Application::Shutdown()
     {
         m_world->SendApplicationQuit();
         m_world.reset();
+        m_audioSystem.reset();
+        m_tweenSystem.reset();
     }
     SettingsStore::Current().Save();
     Log::CloseFile();

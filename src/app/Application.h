@@ -7,6 +7,12 @@
 
 namespace tw
 {
+class AudioSystem;
+class TweenSystem;
+} // namespace tw
+
+namespace tw
+{
 
 // The game process: sets up logging, the data folder, the settings store, the asset roots and the
 // scene list, builds the world, loads the boot scene (or the level asked for) and runs frames until
@@ -30,8 +36,12 @@ private:
     int RunHeadless();
     void Shutdown();
 
+    void CreateSystems();
+
     AppOptions m_options;
     std::unique_ptr<World> m_world;
+    std::unique_ptr<TweenSystem> m_tweenSystem;
+    std::unique_ptr<AudioSystem> m_audioSystem;
 };
 
 } // namespace tw
