@@ -238,10 +238,12 @@ public:
                     btCollisionConfiguration* configuration, PhysicsWorld::Impl& impl)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), m_owner(impl)
     {
+        m_predictiveManifolds.reserve(256);
     }
 
     void solveConstraints(btContactSolverInfo& solverInfo) override;
     void integrateTransforms(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
 
 private:
     PhysicsWorld::Impl& m_owner;
@@ -274,11 +276,16 @@ struct PhysicsWorld::Impl
         uint32_t a;
         uint32_t b;
         bool trigger;
-        uint32_t order;
         ContactPoint point;
         Vector3 relativeVelocity;
     };
     std::vector<RawPoint> rawPoints;
+    struct SortKey
+    {
+        uint64_t key;
+        uint32_t index;
+    };
+    std::vector<SortKey> sortKeys;
     std::vector<ContactPair> pairs;
     std::vector<ContactPair> previousPairs;
     std::vector<ContactPoint> points;
@@ -291,6 +298,7 @@ struct PhysicsWorld::Impl
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         rawPoints.reserve(1024);
+        sortKeys.reserve(1024);
         pairs.reserve(512);
         pairRanges.reserve(512);
         previousPairs.reserve(512);
@@ -834,46 +842,94 @@ struct PhysicsWorld::Impl
         return collider == NONE ? nullptr : &colliders.items[collider].material;
     }
 
-    void ApplyMaterials(btPersistentManifold& m)
+    bool IsCompoundObject(const btCollisionObject* object) const
     {
+        return object->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+    }
+
+    static btVector3 RelativeVelocity(const btRigidBody* r0, const btRigidBody* r1, const btManifoldPoint& cp)
+    {
+        btVector3 relative(0, 0, 0);
+        if (r0 != nullptr)
+        {
+            relative += r0->getVelocityInLocalPoint(cp.getPositionWorldOnA() - r0->getCenterOfMassPosition());
+        }
+        if (r1 != nullptr)
+        {
+            relative -= r1->getVelocityInLocalPoint(cp.getPositionWorldOnB() - r1->getCenterOfMassPosition());
+        }
+        return relative;
+    }
+
+    // Predictive (continuous-collision) contacts keep Bullet's zero restitution so a ball does not
+    // bounce off a wall it has not reached yet; they get our friction.
+    void ApplyMaterials(btPersistentManifold& m, bool predictive)
+    {
+        const int n = m.getNumContacts();
+        if (n == 0)
+        {
+            return;
+        }
         const btCollisionObject* o0 = m.getBody0();
         const btCollisionObject* o1 = m.getBody1();
         const btRigidBody* r0 = btRigidBody::upcast(o0);
         const btRigidBody* r1 = btRigidBody::upcast(o1);
-        for (int p = 0; p < m.getNumContacts(); ++p)
+        const bool perPoint = IsCompoundObject(o0) || IsCompoundObject(o1);
+        uint32_t c0 = NONE, c1 = NONE;
+        CombinedMaterial combined;
+        for (int p = 0; p < n; ++p)
         {
             btManifoldPoint& cp = m.getContactPoint(p);
-            const PhysicsMaterial* m0 = MaterialOf(ColliderOf(o0, cp.m_index0));
-            const PhysicsMaterial* m1 = MaterialOf(ColliderOf(o1, cp.m_index1));
-            if (m0 == nullptr || m1 == nullptr)
+            if (p == 0 || perPoint)
+            {
+                const uint32_t n0 = ColliderOf(o0, cp.m_index0);
+                const uint32_t n1 = ColliderOf(o1, cp.m_index1);
+                if (n0 == NONE || n1 == NONE)
+                {
+                    continue;
+                }
+                if (n0 != c0 || n1 != c1)
+                {
+                    c0 = n0;
+                    c1 = n1;
+                    combined =
+                        CombinedMaterial::Of(colliders.items[c0].material, colliders.items[c1].material);
+                }
+            }
+            else if (c0 == NONE)
             {
                 continue;
             }
-            const CombinedMaterial combined = CombinedMaterial::Of(*m0, *m1);
-            btVector3 relative(0, 0, 0);
-            if (r0 != nullptr)
+            float friction = combined.dynamicFriction;
+            if (combined.staticFriction != combined.dynamicFriction)
             {
-                relative +=
-                    r0->getVelocityInLocalPoint(cp.getPositionWorldOnA() - r0->getCenterOfMassPosition());
+                const btVector3 relative = RelativeVelocity(r0, r1, cp);
+                const btVector3 tangential =
+                    relative - cp.m_normalWorldOnB * relative.dot(cp.m_normalWorldOnB);
+                if (tangential.length2() < STATIC_FRICTION_SPEED * STATIC_FRICTION_SPEED)
+                {
+                    friction = combined.staticFriction;
+                }
             }
-            if (r1 != nullptr)
+            cp.m_combinedFriction = friction;
+            if (!predictive)
             {
-                relative -=
-                    r1->getVelocityInLocalPoint(cp.getPositionWorldOnB() - r1->getCenterOfMassPosition());
+                cp.m_combinedRestitution = combined.bounciness;
             }
-            const btVector3 tangential = relative - cp.m_normalWorldOnB * relative.dot(cp.m_normalWorldOnB);
-            const bool sticking = tangential.length2() < STATIC_FRICTION_SPEED * STATIC_FRICTION_SPEED;
-            cp.m_combinedFriction = sticking ? combined.staticFriction : combined.dynamicFriction;
-            cp.m_combinedRestitution = combined.bounciness;
         }
     }
 
-    void ApplyMaterials()
+    void ApplyMaterials(btAlignedObjectArray<btPersistentManifold*>& predictive)
     {
         const int count = dispatcher.getNumManifolds();
+        btPersistentManifold** manifolds = dispatcher.getInternalManifoldPointer();
         for (int i = 0; i < count; ++i)
         {
-            ApplyMaterials(*dispatcher.getManifoldByIndexInternal(i));
+            ApplyMaterials(*manifolds[i], false);
+        }
+        for (int i = 0; i < predictive.size(); ++i)
+        {
+            ApplyMaterials(*predictive[i], true);
         }
     }
 
@@ -906,11 +962,13 @@ struct PhysicsWorld::Impl
         pairs.clear();
         points.clear();
         rawPoints.clear();
+        sortKeys.clear();
 
         const int count = dispatcher.getNumManifolds();
+        btPersistentManifold** manifolds = dispatcher.getInternalManifoldPointer();
         for (int i = 0; i < count; ++i)
         {
-            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btPersistentManifold* m = manifolds[i];
             const int n = m->getNumContacts();
             if (n == 0)
             {
@@ -922,69 +980,59 @@ struct PhysicsWorld::Impl
                                   btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
             const btRigidBody* r0 = btRigidBody::upcast(o0);
             const btRigidBody* r1 = btRigidBody::upcast(o1);
+            const bool perPoint = IsCompoundObject(o0) || IsCompoundObject(o1);
+            const float limit = trigger ? 0.0f : CONTACT_OFFSET;
+            uint32_t a = NONE, b = NONE;
+            Vector3 relative;
             for (int p = 0; p < n; ++p)
             {
                 const btManifoldPoint& cp = m->getContactPoint(p);
-                if (cp.getDistance() > (trigger ? 0.0f : CONTACT_OFFSET))
+                if (cp.getDistance() > limit)
                 {
                     continue;
                 }
-                uint32_t a = ColliderOf(o0, cp.m_index0);
-                uint32_t b = ColliderOf(o1, cp.m_index1);
-                if (a == NONE || b == NONE || a == b)
+                if (a == NONE || perPoint)
                 {
-                    continue;
+                    a = ColliderOf(o0, cp.m_index0);
+                    b = ColliderOf(o1, cp.m_index1);
+                    if (a == NONE || b == NONE || a == b)
+                    {
+                        a = NONE;
+                        continue;
+                    }
+                    relative = FromBt(RelativeVelocity(r0, r1, cp));
                 }
-                btVector3 relative(0, 0, 0);
-                if (r0 != nullptr)
-                {
-                    relative +=
-                        r0->getVelocityInLocalPoint(cp.getPositionWorldOnA() - r0->getCenterOfMassPosition());
-                }
-                if (r1 != nullptr)
-                {
-                    relative -=
-                        r1->getVelocityInLocalPoint(cp.getPositionWorldOnB() - r1->getCenterOfMassPosition());
-                }
-                RawPoint raw{a, b, trigger, static_cast<uint32_t>(rawPoints.size()), {}, FromBt(relative)};
-                raw.point.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+                RawPoint raw{a, b, trigger, {}, relative};
                 raw.point.normal = FromBt(cp.m_normalWorldOnB);
-                raw.point.separation = cp.getDistance();
-                raw.point.impulse = cp.getAppliedImpulse();
+                if (!trigger)
+                {
+                    raw.point.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+                    raw.point.separation = cp.getDistance();
+                    raw.point.impulse = cp.getAppliedImpulse();
+                }
                 if (a > b)
                 {
                     std::swap(raw.a, raw.b);
                     raw.point.normal = -raw.point.normal;
                     raw.relativeVelocity = -raw.relativeVelocity;
                 }
+                const uint64_t key = (uint64_t(raw.a) << 33) | (uint64_t(raw.b) << 1) | (trigger ? 1u : 0u);
+                sortKeys.push_back({key, static_cast<uint32_t>(rawPoints.size())});
                 rawPoints.push_back(raw);
             }
         }
 
-        std::sort(rawPoints.begin(), rawPoints.end(),
-                  [](const RawPoint& x, const RawPoint& y)
-                  {
-                      if (x.a != y.a)
-                      {
-                          return x.a < y.a;
-                      }
-                      if (x.b != y.b)
-                      {
-                          return x.b < y.b;
-                      }
-                      if (x.trigger != y.trigger)
-                      {
-                          return x.trigger < y.trigger;
-                      }
-                      return x.order < y.order;
-                  });
+        // Ties keep manifold order, so the points of a pair come out the same way every run.
+        std::sort(sortKeys.begin(), sortKeys.end(),
+                  [](const SortKey& x, const SortKey& y)
+                  { return x.key != y.key ? x.key < y.key : x.index < y.index; });
 
         // Points first, spans after: the points vector must not move once spans point into it.
         pairRanges.clear();
         size_t i = 0;
-        while (i < rawPoints.size())
+        while (i < sortKeys.size())
         {
-            const RawPoint& first = rawPoints[i];
+            const RawPoint& first = rawPoints[sortKeys[i].index];
             ContactPair pair;
             pair.colliderA = ColliderHandle(first.a);
             pair.colliderB = ColliderHandle(first.b);
@@ -994,14 +1042,13 @@ struct PhysicsWorld::Impl
             pair.relativeVelocity = first.relativeVelocity;
             const size_t begin = points.size();
             size_t j = i;
-            for (; j < rawPoints.size() && rawPoints[j].a == first.a && rawPoints[j].b == first.b &&
-                   rawPoints[j].trigger == first.trigger;
-                 ++j)
+            for (; j < sortKeys.size() && sortKeys[j].key == sortKeys[i].key; ++j)
             {
                 if (!first.trigger)
                 {
-                    points.push_back(rawPoints[j].point);
-                    pair.impulse += rawPoints[j].point.normal * rawPoints[j].point.impulse;
+                    const ContactPoint& point = rawPoints[sortKeys[j].index].point;
+                    points.push_back(point);
+                    pair.impulse += point.normal * point.impulse;
                 }
             }
             pairs.push_back(pair);
@@ -1080,8 +1127,23 @@ struct PhysicsWorld::Impl
 
 void TwDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo)
 {
-    m_owner.ApplyMaterials();
+    m_owner.ApplyMaterials(m_predictiveManifolds);
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+}
+
+// Bullet's own version empties the predictive manifold list with clear(), which frees its storage
+// and costs an allocation in every step with a fast ball; resize(0) keeps it.
+void TwDynamicsWorld::createPredictiveContacts(btScalar timeStep)
+{
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+    {
+        m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+    }
+    m_predictiveManifolds.resize(0);
+    if (m_nonStaticRigidBodies.size() > 0)
+    {
+        createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
+    }
 }
 
 void TwDynamicsWorld::integrateTransforms(btScalar timeStep)
