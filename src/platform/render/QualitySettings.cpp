@@ -10,7 +10,7 @@ namespace
 constexpr QualityPreset PRESETS[QualitySettings::NUM_PRESETS] = {
     {"Simple", false, 512, 1, 1, 2},
     {"Good", true, 1024, 1, 1, 1},
-    {"Beautiful", true, 2048, 4, 4, 0},
+    {"Beautiful", true, 2048, 4, 2, 0},
 };
 
 } // namespace

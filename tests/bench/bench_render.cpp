@@ -1,0 +1,265 @@
+// Renderer budgets on SDL's offscreen driver (Mesa's software rasteriser), 1280x720.
+//
+//   first_frame_seconds            process start to the first presented frame: SDL, window, GL
+//                                  context, shaders, meshes, one frame (goal < 0.3)
+//   render_fps_128_balls           128 lit, shadowed balls in motion over a contraption, with the
+//                                  "Beautiful" preset, FXAA and post effects on (goal >= 60)
+//   render_fps_128_balls_good      the same with the "Good" preset, for reference
+//   render_fps_128_balls_simple    the same with the "Simple" preset, for reference
+//   render_allocations_per_frame   heap allocations per steady-state frame (goal 0)
+
+#include "platform/render/GLRenderBackend.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "support/AllocationCounter.h"
+
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+using namespace tw;
+using Clock = std::chrono::steady_clock;
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+constexpr int BALLS = 128;
+
+// Seconds the process had been running when main began, from the kernel's start time (coarse:
+// clock ticks).
+double SecondsBeforeMain()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos)
+    {
+        return 0.0;
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // Fields after the command name start at 3; the start time is field 22.
+    for (int i = 3; i < 22 && fields >> field; ++i)
+    {
+    }
+    unsigned long long startTicks = 0;
+    fields >> startTicks;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double started = static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double elapsed = static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - started;
+    return elapsed > 0.0 ? elapsed : 0.0;
+}
+
+// A contraption to roll balls over: a floor, walls, ramps, posts, rings (goals and portals) and
+// a few glass panes; 128 balls circling through it.
+struct Scene
+{
+    std::shared_ptr<Mesh> ball = MeshFactory::SphereWithLods(0.25f);
+    std::shared_ptr<Mesh> box = MeshFactory::Box();
+    std::shared_ptr<Mesh> post = MeshFactory::Cylinder(0.15f, 2.0f);
+    std::shared_ptr<Mesh> ring = MeshFactory::Torus(0.6f, 0.08f);
+    std::shared_ptr<Mesh> floor = MeshFactory::Plane(24, 16, 4);
+    Material ballRed, ballBlue, wood, metal, ground, glowRing, glass;
+    CameraData camera;
+    LightData sun, lamp;
+    std::vector<Matrix4x4> fixtures; // box transforms
+    std::vector<Matrix4x4> posts;
+    std::vector<Matrix4x4> rings;
+    std::vector<Matrix4x4> panes;
+    std::vector<Matrix4x4> balls = std::vector<Matrix4x4>(BALLS);
+
+    Scene()
+    {
+        ballRed.SetColor({0.85f, 0.18f, 0.15f, 1});
+        ballRed.SetSmoothness(0.8f);
+        ballBlue.SetColor({0.15f, 0.35f, 0.9f, 1});
+        ballBlue.SetSmoothness(0.8f);
+        wood.SetColor({0.75f, 0.55f, 0.35f, 1});
+        wood.SetSmoothness(0.2f);
+        metal.SetColor({0.7f, 0.72f, 0.75f, 1});
+        ground.SetColor({0.55f, 0.6f, 0.55f, 1});
+        ground.SetShader(*Shader::Find("Diffuse"));
+        glowRing.SetColor({1.0f, 0.8f, 0.2f, 1});
+        glowRing.SetEmission({0.6f, 0.4f, 0.05f, 1});
+        glass.SetShader(*Shader::Find("Transparent"));
+        glass.SetColor({0.6f, 0.85f, 1.0f, 0.35f});
+        camera.position = {0, 9, -14};
+        camera.rotation = Quaternion::Euler(32, 0, 0);
+        camera.fieldOfView = 50;
+        camera.backgroundColor = {0.55f, 0.7f, 0.85f, 1};
+        camera.fxaa = true;
+        camera.postEffects.enabled = true;
+        sun.direction = Vector3(0.4f, -1.0f, 0.6f).Normalized();
+        sun.castShadows = true;
+        sun.intensity = 1.1f;
+        sun.useColorTemperature = true;
+        sun.colorTemperature = 5600;
+        lamp.type = LightType::Point;
+        lamp.position = {3, 2, 1};
+        lamp.color = {1.0f, 0.6f, 0.3f, 1};
+        lamp.intensity = 3;
+        lamp.range = 6;
+        for (int i = 0; i < 8; ++i)
+        {
+            const float x = -8.0f + static_cast<float>(i) * 2.3f;
+            fixtures.push_back(Matrix4x4::TRS({x, 1.0f + 0.2f * static_cast<float>(i % 3), static_cast<float>(i % 2) * 3 - 1},
+                                              Quaternion::Euler(0, 0, i % 2 ? 15.0f : -15.0f), {2.2f, 0.2f, 1.2f}));
+            posts.push_back(Matrix4x4::Translate({x, 1.0f, 4.0f}));
+            rings.push_back(Matrix4x4::TRS({x + 1, 0.7f, -3.0f}, Quaternion::Euler(90, 0, 0), Vector3::One()));
+        }
+        fixtures.push_back(Matrix4x4::TRS({0, 0.5f, 8}, Quaternion::Identity(), {24, 1, 0.5f}));
+        fixtures.push_back(Matrix4x4::TRS({-12, 0.5f, 0}, Quaternion::Identity(), {0.5f, 1, 16}));
+        fixtures.push_back(Matrix4x4::TRS({12, 0.5f, 0}, Quaternion::Identity(), {0.5f, 1, 16}));
+        for (int i = 0; i < 3; ++i)
+        {
+            panes.push_back(Matrix4x4::TRS({-4.0f + 4.0f * static_cast<float>(i), 1.5f, 2.0f}, Quaternion::Identity(),
+                                           {2.5f, 2.5f, 0.05f}));
+        }
+    }
+
+    void Animate(float t)
+    {
+        for (int i = 0; i < BALLS; ++i)
+        {
+            const float a = static_cast<float>(i) * 0.37f + t * (0.4f + 0.002f * static_cast<float>(i));
+            const float r = 2.0f + static_cast<float>(i % 16) * 0.55f;
+            const float y = 0.25f + std::fabs(std::sin(t * 3.0f + static_cast<float>(i))) * 1.5f;
+            balls[static_cast<std::size_t>(i)] = Matrix4x4::Translate({std::cos(a) * r, y, std::sin(a) * r * 0.6f});
+        }
+    }
+
+    void Submit(Renderer& r) const
+    {
+        r.AddCamera(camera);
+        r.AddLight(sun);
+        r.AddLight(lamp);
+        r.DrawMesh(*floor, ground, Matrix4x4::Identity());
+        for (const Matrix4x4& m : fixtures)
+        {
+            r.DrawMesh(*box, wood, m);
+        }
+        for (const Matrix4x4& m : posts)
+        {
+            r.DrawMesh(*post, metal, m);
+        }
+        for (const Matrix4x4& m : rings)
+        {
+            r.DrawMesh(*ring, glowRing, m);
+        }
+        for (const Matrix4x4& m : panes)
+        {
+            r.DrawMesh(*box, glass, m);
+        }
+        for (int i = 0; i < BALLS; ++i)
+        {
+            r.DrawMesh(*ball, i % 2 ? ballRed : ballBlue, balls[static_cast<std::size_t>(i)]);
+        }
+    }
+};
+
+void Frame(Renderer& renderer, Window& window, Scene& scene, float t)
+{
+    scene.Animate(t);
+    renderer.BeginFrame();
+    scene.Submit(renderer);
+    renderer.EndFrame();
+    window.SwapBuffers();
+    glFinish();
+}
+
+double MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* preset, float& t)
+{
+    QualitySettings::SetQualityLevel(preset);
+    for (int i = 0; i < 20; ++i)
+    {
+        Frame(renderer, window, scene, t += 1.0f / 60.0f);
+    }
+    int frames = 0;
+    const auto start = Clock::now();
+    double seconds = 0.0;
+    while (seconds < 3.0)
+    {
+        Frame(renderer, window, scene, t += 1.0f / 60.0f);
+        ++frames;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    return frames / seconds;
+}
+
+} // namespace
+
+int main()
+{
+    const double beforeMain = SecondsBeforeMain();
+    const auto mainStart = Clock::now();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    WindowSettings settings;
+    settings.width = WIDTH;
+    settings.height = HEIGHT;
+    settings.mode = WindowMode::Offscreen;
+    settings.vsync = false;
+    auto window = Window::Create(settings);
+    if (!window)
+    {
+        return 1;
+    }
+    auto backend = GLRenderBackend::Create();
+    if (!backend)
+    {
+        return 1;
+    }
+    {
+        Renderer renderer(std::move(backend));
+        renderer.SetScreenSize(window->Width(), window->Height());
+        Scene scene;
+        float t = 0.0f;
+        Frame(renderer, *window, scene, t);
+        const double firstFrame = beforeMain + std::chrono::duration<double>(Clock::now() - mainStart).count();
+        std::printf("first_frame_seconds %.3f\n", firstFrame);
+
+        const double beautiful = MeasureFps(renderer, *window, scene, "Beautiful", t);
+        std::printf("render_fps_128_balls %.1f\n", beautiful);
+        std::printf("render_fps_128_balls_good %.1f\n", MeasureFps(renderer, *window, scene, "Good", t));
+        std::printf("render_fps_128_balls_simple %.1f\n", MeasureFps(renderer, *window, scene, "Simple", t));
+
+        QualitySettings::SetQualityLevel("Beautiful");
+        for (int i = 0; i < 30; ++i)
+        {
+            Frame(renderer, *window, scene, t += 1.0f / 60.0f);
+        }
+        constexpr int FRAMES = 120;
+        const std::uint64_t before = bench::AllocationCount();
+        for (int i = 0; i < FRAMES; ++i)
+        {
+            Frame(renderer, *window, scene, t += 1.0f / 60.0f);
+        }
+        const std::uint64_t allocations = bench::AllocationCount() - before;
+        std::printf("render_allocations_per_frame %g\n", static_cast<double>(allocations) / FRAMES);
+        if (const char* shot = std::getenv("TW_RENDER_BENCH_SHOT"))
+        {
+            PixelBuffer pixels;
+            renderer.BeginFrame();
+            scene.Submit(renderer);
+            renderer.EndFrame();
+            if (renderer.ReadPixels(pixels))
+            {
+                pixels.WritePng(shot);
+            }
+        }
+    }
+    return 0;
+}
