@@ -1,0 +1,30 @@
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/core/Transform.h"
+
+namespace tw
+{
+
+void BoxCollider::SetCenter(const Vector3& center)
+{
+    m_center = center;
+    Refresh();
+}
+
+void BoxCollider::SetSize(const Vector3& size)
+{
+    m_size = size;
+    Refresh();
+}
+
+ColliderDesc BoxCollider::Describe() const
+{
+    const Vector3 s = GetTransform().LossyScale();
+    ColliderDesc desc;
+    desc.shape = ColliderShape::Box;
+    desc.center = Vector3::Scale(m_center, s);
+    desc.size = Vector3::Scale(m_size, s);
+    return desc;
+}
+
+} // namespace tw

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/core/WorldSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <vector>
+
+namespace tw
+{
+
+class Collider;
+class Component;
+class Rigidbody;
+class World;
+
+// Connects the scene objects to a PhysicsWorld. Created once per World (it registers itself with
+// the world's fixed step and is found again with For). In every fixed step, after the components'
+// FixedUpdate: transforms moved by game code since the last step are pushed to their bodies and
+// static colliders, the world steps once, dynamic bodies write their poses back to their
+// transforms, then the contact notifications go to the components of both objects of every pair
+// (OnTrigger*/OnCollision*), pairs in the world's deterministic order. A notification may destroy
+// or deactivate objects; the remaining notifications of that pair are then skipped. Destroy the
+// system before its world; components still alive then simply stop simulating.
+class PhysicsSystem : public WorldSystem, private PhysicsContactListener
+{
+public:
+    explicit PhysicsSystem(World& world);
+    ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    // The system of `world`, or null when none was created.
+    static PhysicsSystem* For(const World& world);
+
+    PhysicsWorld& Physics() { return m_physics; }
+    World& GetWorld() { return m_world; }
+
+    void FixedStep(World& world, float fixedDeltaTime) override;
+
+    // Used by the components.
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+
+private:
+    void OnContact(ContactEventType type, const ContactPair& pair) override;
+    void Deliver(ContactEventType type, const ContactPair& pair, bool sideA);
+
+    World& m_world;
+    PhysicsWorld m_physics;
+    std::vector<Rigidbody*> m_bodies;
+    std::vector<Collider*> m_colliders;
+    std::vector<ContactPoint> m_flipped;
+    std::vector<Component*> m_receivers;
+};
+
+} // namespace tw

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace tw
+{
+
+class PhysicsSystem;
+class PhysicsWorld;
+
+// A simulated body on a scene object. Its colliders are the Collider components on the object and
+// on its children (up to the next Rigidbody). The body exists from Awake to OnDestroy and takes
+// part in the simulation while the component is enabled and the object active. Needs a
+// PhysicsSystem in the world; without one it logs an error and does nothing. Settings made before
+// Awake are kept and applied when the body is created.
+class Rigidbody : public Component
+{
+public:
+    float Mass() const { return m_desc.mass; }
+    void SetMass(float mass);
+    float Drag() const { return m_desc.drag; }
+    void SetDrag(float drag);
+    float AngularDrag() const { return m_desc.angularDrag; }
+    void SetAngularDrag(float angularDrag);
+    bool UseGravity() const { return m_desc.useGravity; }
+    void SetUseGravity(bool useGravity);
+    bool IsKinematic() const { return m_desc.isKinematic; }
+    void SetIsKinematic(bool kinematic);
+    float MaxAngularVelocity() const { return m_desc.maxAngularVelocity; }
+    void SetMaxAngularVelocity(float radiansPerSecond);
+    uint32_t Constraints() const { return m_desc.constraints; }
+    void SetConstraints(uint32_t constraints);
+
+    Vector3 Velocity() const;
+    void SetVelocity(const Vector3& velocity);
+    Vector3 AngularVelocity() const;
+    void SetAngularVelocity(const Vector3& radiansPerSecond);
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+    // The pose for drawing between two fixed steps (alpha 0 = the step before, 1 = the last one).
+    Pose InterpolatedPose(float alpha) const;
+
+    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    void MovePosition(const Vector3& position);
+    void MoveRotation(const Quaternion& rotation);
+    void Sleep();
+    void WakeUp();
+    bool IsSleeping() const;
+
+    BodyId Id() const { return m_id; }
+    // Creates the body now if Awake has not yet (colliders call it when they come first).
+    BodyId EnsureBody();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsSystem;
+    PhysicsWorld* Physics() const;
+
+    BodyDesc m_desc;
+    BodyId m_id;
+    PhysicsSystem* m_system = nullptr;
+    uint32_t m_syncedChange = 0;
+};
+
+} // namespace tw
