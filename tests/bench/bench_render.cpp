@@ -16,13 +16,12 @@
 #include "platform/render/Window.h"
 #include "support/AllocationCounter.h"
 
-#include <epoxy/gl.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <epoxy/gl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -115,18 +114,20 @@ struct Scene
         for (int i = 0; i < 8; ++i)
         {
             const float x = -8.0f + static_cast<float>(i) * 2.3f;
-            fixtures.push_back(Matrix4x4::TRS({x, 1.0f + 0.2f * static_cast<float>(i % 3), static_cast<float>(i % 2) * 3 - 1},
-                                              Quaternion::Euler(0, 0, i % 2 ? 15.0f : -15.0f), {2.2f, 0.2f, 1.2f}));
+            fixtures.push_back(Matrix4x4::TRS(
+                {x, 1.0f + 0.2f * static_cast<float>(i % 3), static_cast<float>(i % 2) * 3 - 1},
+                Quaternion::Euler(0, 0, i % 2 ? 15.0f : -15.0f), {2.2f, 0.2f, 1.2f}));
             posts.push_back(Matrix4x4::Translate({x, 1.0f, 4.0f}));
-            rings.push_back(Matrix4x4::TRS({x + 1, 0.7f, -3.0f}, Quaternion::Euler(90, 0, 0), Vector3::One()));
+            rings.push_back(
+                Matrix4x4::TRS({x + 1, 0.7f, -3.0f}, Quaternion::Euler(90, 0, 0), Vector3::One()));
         }
         fixtures.push_back(Matrix4x4::TRS({0, 0.5f, 8}, Quaternion::Identity(), {24, 1, 0.5f}));
         fixtures.push_back(Matrix4x4::TRS({-12, 0.5f, 0}, Quaternion::Identity(), {0.5f, 1, 16}));
         fixtures.push_back(Matrix4x4::TRS({12, 0.5f, 0}, Quaternion::Identity(), {0.5f, 1, 16}));
         for (int i = 0; i < 3; ++i)
         {
-            panes.push_back(Matrix4x4::TRS({-4.0f + 4.0f * static_cast<float>(i), 1.5f, 2.0f}, Quaternion::Identity(),
-                                           {2.5f, 2.5f, 0.05f}));
+            panes.push_back(Matrix4x4::TRS({-4.0f + 4.0f * static_cast<float>(i), 1.5f, 2.0f},
+                                           Quaternion::Identity(), {2.5f, 2.5f, 0.05f}));
         }
     }
 
@@ -137,7 +138,8 @@ struct Scene
             const float a = static_cast<float>(i) * 0.37f + t * (0.4f + 0.002f * static_cast<float>(i));
             const float r = 2.0f + static_cast<float>(i % 16) * 0.55f;
             const float y = 0.25f + std::fabs(std::sin(t * 3.0f + static_cast<float>(i))) * 1.5f;
-            balls[static_cast<std::size_t>(i)] = Matrix4x4::Translate({std::cos(a) * r, y, std::sin(a) * r * 0.6f});
+            balls[static_cast<std::size_t>(i)] =
+                Matrix4x4::Translate({std::cos(a) * r, y, std::sin(a) * r * 0.6f});
         }
     }
 
@@ -228,7 +230,8 @@ int main()
         Scene scene;
         float t = 0.0f;
         Frame(renderer, *window, scene, t);
-        const double firstFrame = beforeMain + std::chrono::duration<double>(Clock::now() - mainStart).count();
+        const double firstFrame =
+            beforeMain + std::chrono::duration<double>(Clock::now() - mainStart).count();
         std::printf("first_frame_seconds %.3f\n", firstFrame);
 
         const double beautiful = MeasureFps(renderer, *window, scene, "Beautiful", t);
