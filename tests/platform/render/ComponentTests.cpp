@@ -96,13 +96,15 @@ TEST(CameraComponentTest, MathsFollowTheTransformAndScreen)
 TEST(MeshRendererTest, GetMaterialCopiesTheSharedMaterialOnce)
 {
     SmallWorld w;
-    Material* shared = w.ballRenderer->SharedMaterial();
-    GameObject* twin = w.world.CreateObject("Twin");
-    auto* twinRenderer = twin->AddComponent<MeshRenderer>();
-    twinRenderer->SetSharedMaterial(std::shared_ptr<Material>(shared, [](Material*) {}));
+    auto shared = std::make_shared<Material>();
+    shared->SetColor(Color::Red());
+    w.ballRenderer->SetSharedMaterial(shared);
+    auto* twinRenderer = w.world.CreateObject("Twin")->AddComponent<MeshRenderer>();
+    twinRenderer->SetSharedMaterial(shared);
     Material* own = w.ballRenderer->GetMaterial();
-    EXPECT_NE(own, shared);
+    EXPECT_NE(own, shared.get());
     EXPECT_EQ(w.ballRenderer->GetMaterial(), own);
+    EXPECT_EQ(w.ballRenderer->SharedMaterial(), own);
     own->SetColor(Color::Blue());
     EXPECT_EQ(twinRenderer->SharedMaterial()->GetColor(), Color::Red());
 }
