@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/GameTypes.h"
+#include "app/WindowFrontEnd.h"
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "game/SRScenes.h"
@@ -10,6 +11,8 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundGroupLoader.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
@@ -83,8 +86,11 @@ bool Application::Initialise()
 
 void Application::CreateSystems()
 {
+    // Tweens first, so physics-step tweens move their bodies before the physics step.
     m_tweenSystem = std::make_unique<TweenSystem>(TweenService::Instance());
     m_world->AddSystem(m_tweenSystem.get());
+    m_physicsSystem = std::make_unique<PhysicsSystem>(*m_world);
+    m_world->AddSystem(m_physicsSystem.get());
 
     // Headless runs never touch a sound device; otherwise OpenAL, which falls back to a silent
     // device by itself when there is no sound card.
@@ -133,6 +139,30 @@ bool Application::LoadFirstScene()
     return true;
 }
 
+int Application::RunWindowed()
+{
+    int frame = 0;
+    const bool fixedFrames = !m_options.screenshot.empty();
+    while (!s_quitRequested && m_frontEnd->PumpEvents())
+    {
+        // Screenshot runs step by the fixed frame time so their pictures are reproducible.
+        const float dt = fixedFrames ? m_options.dt : m_frontEnd->FrameTime();
+        m_world->Step(dt);
+        ++frame;
+        const bool last = m_options.frames >= 0 && frame >= m_options.frames;
+        if (last && !m_options.screenshot.empty() && !m_frontEnd->WriteScreenshot(m_options.screenshot))
+        {
+            return 1;
+        }
+        m_frontEnd->Present(60);
+        if (last)
+        {
+            break;
+        }
+    }
+    return 0;
+}
+
 int Application::RunHeadless()
 {
     const float dt = m_options.dt;
@@ -152,7 +182,9 @@ void Application::Shutdown()
     if (m_world)
     {
         m_world->SendApplicationQuit();
+        m_frontEnd.reset();
         m_world.reset();
+        m_physicsSystem.reset();
         m_audioSystem.reset();
         m_tweenSystem.reset();
     }
@@ -166,21 +198,27 @@ int Application::Run()
     {
         return 1;
     }
+    if (m_options.headless && !m_options.screenshot.empty())
+    {
+        Log::Error("--screenshot needs a renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders without a display)");
+        Shutdown();
+        return 2;
+    }
+    if (!m_options.headless)
+    {
+        m_frontEnd = WindowFrontEnd::Create(m_options, *m_world);
+        if (!m_frontEnd)
+        {
+            Shutdown();
+            return 1;
+        }
+    }
     if (!LoadFirstScene())
     {
         Shutdown();
         return 1;
     }
-    int code = 0;
-    if (m_options.headless)
-    {
-        code = RunHeadless();
-    }
-    else
-    {
-        Log::Error("this build has no window front end yet: run with --headless");
-        code = 1;
-    }
+    const int code = m_options.headless ? RunHeadless() : RunWindowed();
     Shutdown();
     return code;
 }

@@ -8,6 +8,8 @@
 namespace tw
 {
 class AudioSystem;
+class PhysicsSystem;
+class WindowFrontEnd;
 class TweenSystem;
 } // namespace tw
 
@@ -34,6 +36,7 @@ private:
     bool Initialise();
     bool LoadFirstScene();
     int RunHeadless();
+    int RunWindowed();
     void Shutdown();
 
     void CreateSystems();
@@ -42,6 +45,8 @@ private:
     std::unique_ptr<World> m_world;
     std::unique_ptr<TweenSystem> m_tweenSystem;
     std::unique_ptr<AudioSystem> m_audioSystem;
+    std::unique_ptr<PhysicsSystem> m_physicsSystem;
+    std::unique_ptr<WindowFrontEnd> m_frontEnd;
 };
 
 } // namespace tw

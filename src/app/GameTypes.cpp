@@ -1,5 +1,10 @@
 #include "app/GameTypes.h"
 
+#include "game/FoundationTypes.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/scene/AssetDatabase.h"
+#include "platform/scene/TypeRegistry.h"
+
 namespace tw
 {
 
@@ -11,6 +16,9 @@ void RegisterGameTypes()
         return;
     }
     s_done = true;
+    RenderAssets::RegisterComponents(TypeRegistry::Instance());
+    RenderAssets::RegisterLoaders(AssetDatabase::Instance());
+    RegisterFoundationTypes();
 }
 
 } // namespace tw

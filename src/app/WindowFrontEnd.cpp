@@ -1,0 +1,198 @@
+#include "app/WindowFrontEnd.h"
+
+#include "platform/core/DataDirectory.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/GLRenderBackend.h"
+#include "platform/render/PixelBuffer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace tw
+{
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options, World& world)
+{
+    WindowSettings settings;
+    if (options.width > 0)
+    {
+        settings.width = options.width;
+        settings.height = options.height;
+    }
+    settings.mode = options.windowMode == AppOptions::WindowMode::Fullscreen ? WindowMode::DesktopFullscreen
+                                                                             : WindowMode::Windowed;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string_view(driver) == "offscreen")
+    {
+        settings.mode = WindowMode::Offscreen;
+        settings.vsync = false;
+    }
+    auto window = Window::Create(settings);
+    if (!window)
+    {
+        std::fprintf(stderr, "tumbleworks: no display to open a window on (%s); run with --headless\n", SDL_GetError());
+        return nullptr;
+    }
+    auto backend = GLRenderBackend::Create();
+    if (!backend)
+    {
+        std::fprintf(stderr, "tumbleworks: OpenGL 3.3 is not available on this display; run with --headless\n");
+        return nullptr;
+    }
+    std::unique_ptr<WindowFrontEnd> frontEnd(new WindowFrontEnd());
+    frontEnd->m_world = &world;
+    frontEnd->m_window = std::move(window);
+    frontEnd->m_renderer = std::make_unique<Renderer>(std::move(backend));
+    frontEnd->m_renderer->SetScreenSize(frontEnd->m_window->Width(), frontEnd->m_window->Height());
+    frontEnd->m_renderSystem = std::make_unique<RenderSystem>(*frontEnd->m_renderer);
+    world.AddSystem(frontEnd->m_renderSystem.get());
+    frontEnd->m_lastCounter = SDL_GetPerformanceCounter();
+    frontEnd->m_frameStart = frontEnd->m_lastCounter;
+    return frontEnd;
+}
+
+WindowFrontEnd::~WindowFrontEnd()
+{
+    if (m_world && m_renderSystem)
+    {
+        m_world->RemoveSystem(m_renderSystem.get());
+    }
+    m_renderSystem.reset();
+    m_renderer.reset();
+    m_window.reset();
+}
+
+bool WindowFrontEnd::PumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        switch (event.type)
+        {
+        case SDL_QUIT:
+            m_quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event)
+            {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                m_world->SendApplicationFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                m_world->SendApplicationFocus(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_world->SendApplicationPause(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                m_world->SendApplicationPause(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                m_window->RefreshSize();
+                m_renderer->SetScreenSize(m_window->Width(), m_window->Height());
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            HandleWindowKey(event);
+            break;
+        default:
+            break;
+        }
+        if (m_eventHandler)
+        {
+            m_eventHandler(event);
+        }
+    }
+    return !m_quit;
+}
+
+void WindowFrontEnd::HandleWindowKey(const SDL_Event& event)
+{
+    if (event.key.repeat)
+    {
+        return;
+    }
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))
+    {
+        m_window->ToggleDesktopFullscreen();
+        m_window->RefreshSize();
+        m_renderer->SetScreenSize(m_window->Width(), m_window->Height());
+    }
+    else if (key == SDLK_F12)
+    {
+        const auto path = NextScreenshotPath();
+        if (!path.empty() && WriteScreenshot(path))
+        {
+            Log::Info(Concat("screenshot written to ", path.string()));
+        }
+    }
+}
+
+std::filesystem::path WindowFrontEnd::NextScreenshotPath() const
+{
+    const std::filesystem::path dir = DataDirectory::Get();
+    if (dir.empty())
+    {
+        Log::Error("screenshot: no data folder to write it to");
+        return {};
+    }
+    for (int i = 1; i < 100000; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "screenshot-%04d.png", i);
+        std::error_code ec;
+        if (!std::filesystem::exists(dir / name, ec))
+        {
+            return dir / name;
+        }
+    }
+    Log::Error("screenshot: too many screenshots in the data folder");
+    return {};
+}
+
+bool WindowFrontEnd::WriteScreenshot(const std::filesystem::path& path)
+{
+    PixelBuffer pixels;
+    if (!m_renderer->ReadPixels(pixels))
+    {
+        Log::Error(Concat(path.string(), ": could not read the frame back"));
+        return false;
+    }
+    return pixels.WritePng(path);
+}
+
+void WindowFrontEnd::Present(int targetFrameRate)
+{
+    m_window->SwapBuffers();
+    if (!m_window->Vsync() && m_window->Mode() != WindowMode::Offscreen && targetFrameRate > 0)
+    {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double target = 1.0 / targetFrameRate;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_frameStart) / frequency;
+        if (spent < target)
+        {
+            SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+        }
+    }
+    m_frameStart = SDL_GetPerformanceCounter();
+}
+
+float WindowFrontEnd::FrameTime()
+{
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    m_lastCounter = now;
+    return static_cast<float>(seconds);
+}
+
+} // namespace tw

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+union SDL_Event;
+
+namespace tw
+{
+
+class Renderer;
+class RenderSystem;
+class Window;
+class World;
+
+// The SDL front end: the window and its GL context, the renderer, the event pump and frame
+// pacing. Window-level keys are handled here (F11 and Alt+Enter toggle desktop fullscreen, F12
+// writes a numbered screenshot into the data folder); focus and minimise reach the components as
+// application focus and pause notifications; every other event goes to the input handler.
+class WindowFrontEnd
+{
+public:
+    using EventHandler = std::function<void(const SDL_Event&)>;
+
+    // Null when no window can be opened; the reason has been written as one line to stderr.
+    static std::unique_ptr<WindowFrontEnd> Create(const AppOptions& options, World& world);
+    ~WindowFrontEnd();
+
+    void SetEventHandler(EventHandler handler) { m_eventHandler = std::move(handler); }
+    // Handles pending events; false once the player closed the window.
+    bool PumpEvents();
+    // Shows the frame the world rendered, then waits for the frame's turn (vsync or a sleep to
+    // the target frame rate).
+    void Present(int targetFrameRate);
+    // Seconds of real time since the previous call (the first call reads one frame of 1/60 s).
+    float FrameTime();
+
+    bool WriteScreenshot(const std::filesystem::path& path);
+    Renderer& GetRenderer() { return *m_renderer; }
+
+private:
+    WindowFrontEnd() = default;
+    void HandleWindowKey(const SDL_Event& event);
+    std::filesystem::path NextScreenshotPath() const;
+
+    World* m_world = nullptr;
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<RenderSystem> m_renderSystem;
+    EventHandler m_eventHandler;
+    unsigned long long m_lastCounter = 0;
+    unsigned long long m_frameStart = 0;
+    bool m_quit = false;
+};
+
+} // namespace tw
