@@ -1,0 +1,114 @@
+#include "services/RecordingController.h"
+
+#include "platform/core/Log.h"
+#include "platform/services/RecordingPlatform.h"
+#include "services/Error.h"
+
+namespace tw
+{
+
+bool RecordingController::RecordingActive() const
+{
+    return m_recordingActive && RecordingIsAvailableOnPlatform();
+}
+
+void RecordingController::ToggleRecordingActive()
+{
+    if (RecordingIsAvailableOnPlatform())
+    {
+        m_recordingActive = !m_recordingActive;
+    }
+}
+
+void RecordingController::ViewRecording()
+{
+    RecordingPlatform& platform = RecordingPlatform::Current();
+    if (platform.IsAvailable() && platform.HasRecording())
+    {
+        platform.ViewRecording();
+    }
+}
+
+bool RecordingController::RecordingIsAvailableOnPlatform() const
+{
+    return RecordingPlatform::Current().IsAvailable();
+}
+
+void RecordingController::StartRecording(std::function<void()> onRecordingStarted)
+{
+    if (!RecordingActive())
+    {
+        if (onRecordingStarted)
+        {
+            onRecordingStarted();
+        }
+        return;
+    }
+    if (m_startPending)
+    {
+        // One start is already on its way; this continuation waits for the same answer.
+        if (onRecordingStarted)
+        {
+            m_onRecordingStarted =
+                [first = std::move(m_onRecordingStarted), next = std::move(onRecordingStarted)]
+            {
+                if (first)
+                {
+                    first();
+                }
+                next();
+            };
+        }
+        return;
+    }
+    RecordingPlatform& platform = RecordingPlatform::Current();
+    if (platform.IsRecording())
+    {
+        platform.StopRecording();
+    }
+    m_onRecordingStarted = std::move(onRecordingStarted);
+    m_startPending = true;
+    platform.StartRecording();
+}
+
+void RecordingController::StopRecording()
+{
+    RecordingPlatform& platform = RecordingPlatform::Current();
+    if (platform.IsRecording())
+    {
+        platform.StopRecording();
+    }
+}
+
+void RecordingController::Update()
+{
+    if (!m_startPending)
+    {
+        return;
+    }
+    RecordingPlatform& platform = RecordingPlatform::Current();
+    // A layer that stopped being available will never answer; play must not wait for it.
+    if (platform.IsAvailable() && !platform.PollStarted(m_startErrorData))
+    {
+        return;
+    }
+    if (!platform.IsAvailable())
+    {
+        m_startErrorData.clear();
+    }
+    m_startPending = false;
+    if (!m_startErrorData.empty())
+    {
+        const Error error(m_startErrorData);
+        Log::Warning(Concat("Recording did not start (", error.Code(), "): ", error.Message()));
+    }
+    // Move out first: the continuation may start the next recording.
+    std::function<void()> continuation = std::move(m_onRecordingStarted);
+    m_onRecordingStarted = nullptr;
+    if (continuation)
+    {
+        continuation();
+    }
+}
+
+} // namespace tw

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+#include <functional>
+#include <string>
+
+namespace tw
+{
+
+// The hook for recording play, over the installed recording layer (RecordingPlatform::Current()).
+// Lives on the game controller's object for the whole run.
+//
+// The level-intro start and the result screens' restart pass their continuation through
+// StartRecording. When recording is unavailable or switched off the continuation runs at once,
+// in the same call, and nothing else happens: on a platform without recording that is always the
+// case, RecordingActive reads false and toggling and viewing do nothing. When it is available and
+// switched on, each start begins a new recording (ending the previous one) and the continuation
+// runs once the platform has answered, successfully or not, so play always goes on.
+class RecordingController : public Component
+{
+public:
+    // The player wants play recorded and the platform can record.
+    bool RecordingActive() const;
+    // Stores the wish; it only takes effect on a platform that can record.
+    void SetRecordingActive(bool active) { m_recordingActive = active; }
+    // Flips the wish on a platform that can record; does nothing elsewhere.
+    void ToggleRecordingActive();
+    // Shows the last finished recording, where the platform has one.
+    void ViewRecording();
+    bool RecordingIsAvailableOnPlatform() const;
+
+    // See above. `onRecordingStarted` may be empty.
+    void StartRecording(std::function<void()> onRecordingStarted);
+    // Ends a running recording, keeping it for ViewRecording.
+    void StopRecording();
+
+    // Collects the platform's answer to a start.
+    void Update() override;
+
+private:
+    bool m_recordingActive = false;
+    // Continuations waiting for the platform's answer (several starts may wait on one answer).
+    std::function<void()> m_onRecordingStarted;
+    bool m_startPending = false;
+    std::string m_startErrorData; // reused, so polling allocates nothing
+};
+
+} // namespace tw
