@@ -1,0 +1,31 @@
+#include "services/ServiceTypes.h"
+
+#include "platform/scene/TypeRegistry.h"
+#include "services/BroadcastController.h"
+#include "services/BroadcastSystem.h"
+#include "services/DeepLinks.h"
+#include "services/PrivacyController.h"
+#include "services/RecordingController.h"
+
+namespace tw
+{
+
+void RegisterServiceTypes()
+{
+    static bool s_done = false;
+    if (s_done)
+    {
+        return;
+    }
+    s_done = true;
+    TypeRegistry& registry = TypeRegistry::Instance();
+    registry.RegisterComponent<DeepLinks>("DeepLinks");
+    registry.RegisterComponent<PrivacyController>("PrivacyController");
+    registry.RegisterComponent<BroadcastSystem>("BroadcastSystem");
+    registry.RegisterComponent<BroadcastController>("BroadcastController");
+    registry.RegisterComponent<RecordingController>("RecordingController");
+    RegisterEnum<PrivacyController::CheckType>({"Ads", "Analytics"});
+    RegisterEnum<PrivacyController::DataUseAllowedState>({"Unchecked", "Checked", "Allowed", "NotAllowed"});
+}
+
+} // namespace tw
