@@ -13,14 +13,14 @@ class Ref
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : m_id(object ? object->Id() : ObjectId{}) {}
+    Ref(T* object) : m_id(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
     template <typename U>
         requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : m_id(other.Get() ? static_cast<T*>(other.Get())->Id() : ObjectId{})
+    Ref(const Ref<U>& other) : m_id(other.Id())
     {
     }
 
-    T* Get() const { return static_cast<T*>(static_cast<Object*>(Object::Resolve(m_id))) ; }
+    T* Get() const { return static_cast<T*>(Object::Resolve(m_id)); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

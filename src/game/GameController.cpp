@@ -1,0 +1,143 @@
+#include "game/GameController.h"
+
+#include "data/GameData.h"
+#include "data/LevelData.h"
+#include "data/SceneData.h"
+#include "game/LoadingController.h"
+#include "game/SingletonObjectHelper.h"
+#include "level/Level.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace tw
+{
+
+Ref<GameController> GameController::s_instance;
+bool GameController::s_createdOnDemand = false;
+bool GameController::s_isApplicationIsQuitting = false;
+
+GameController* GameController::Instance()
+{
+    if (!s_instance && !s_isApplicationIsQuitting && World::HasCurrent())
+    {
+        s_createdOnDemand = true;
+        s_instance = SingletonObjectHelper::CreateSingletonObject<GameController>("GameController");
+    }
+    return s_instance.Get();
+}
+
+void GameController::ResetStatics()
+{
+    s_instance = nullptr;
+    s_createdOnDemand = false;
+    s_isApplicationIsQuitting = false;
+}
+
+void GameController::Awake()
+{
+    if (!s_instance)
+    {
+        s_instance = this;
+    }
+    GetGameObject().GetWorld().DontDestroyOnLoad(GetGameObject());
+    StartRoutine(Boot());
+}
+
+Routine GameController::Boot()
+{
+    // Phase 0: platform services. The analytics client has nothing to wait for on this platform.
+    m_loadPhase = 0;
+    co_await NextFrame{};
+
+    Log::Info("GameController: services initialised");
+    m_loadPhase = 1;
+    co_await NextFrame{};
+
+    m_loadingController = GetGameObject().AddComponent<LoadingController>();
+    m_loadPhase = 2;
+    co_await NextFrame{};
+
+    m_gameData = GetGameObject().AddComponent<GameData>();
+    m_loadPhase = 3;
+    co_await NextFrame{};
+
+    m_loadPhase = 4;
+    co_await NextFrame{};
+
+    m_loadPhase = 5;
+    co_await NextFrame{};
+
+    m_levelInitConnection = Level::OnLevelInit.Subscribe([this](Level& level) { m_currentLevel = &level; });
+    m_levelResetConnection = Level::OnLevelReset.Subscribe([this](Level& level) { HandleLevelReset(level); });
+
+    m_loadPhase = LOADED_PHASE;
+    m_loaded = true;
+    co_await NextFrame{};
+}
+
+void GameController::Update()
+{
+    if (!m_loaded)
+    {
+        return;
+    }
+    if (!s_createdOnDemand && !m_shownFirstScreen)
+    {
+        // The UI controller shows the first screen once it exists.
+        m_shownFirstScreen = true;
+    }
+}
+
+void GameController::HandleLevelReset(Level&) {}
+
+void GameController::RestartLevel()
+{
+    if (Level* level = CurrentLevel())
+    {
+        level->Reset();
+        level->StartCountdown();
+    }
+}
+
+void GameController::ContinueLevel()
+{
+    if (Level* level = CurrentLevel())
+    {
+        level->HandleContinueCountdownStart();
+    }
+}
+
+void GameController::CancelContinue()
+{
+    if (Level* level = CurrentLevel())
+    {
+        level->HandleLevelEnd();
+    }
+}
+
+void GameController::LoadCurrentlySetLevel()
+{
+    if (!m_currentLevelData || !m_currentLevelData->GetSceneData())
+    {
+        Log::Error("GameController: no level chosen to load");
+        return;
+    }
+    if (LoadingController* loading = GetLoadingController())
+    {
+        loading->Load(m_currentLevelData->GetSceneData()->Scene().Name);
+    }
+}
+
+bool GameController::GameLanguageIsEnglish() const { return true; }
+
+void GameController::OnDestroy()
+{
+    if (s_instance.Get() == this)
+    {
+        s_instance = nullptr;
+    }
+}
+
+void GameController::OnApplicationQuit() { s_isApplicationIsQuitting = true; }
+
+} // namespace tw

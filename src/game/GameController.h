@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/TypeRegistry.h"
+
+#include <memory>
+
+namespace tw
+{
+
+class GameData;
+class Level;
+class LevelData;
+class LoadingController;
+
+// Root of the running game: one per process, on an object that survives every scene load. It
+// builds the game-wide controllers one boot phase per frame, remembers the level the player chose
+// and the level object that runs, and offers the screens the level-navigation operations.
+//
+// Boot phases (m_loadPhase after each step): 0 services started (waits for the analytics
+// client); 1 continues; 2 loading and the per-level controllers; 3 game data and device quality;
+// 4 platform-service controllers; 5 services initialised and the UI; 6 loaded.
+class GameController : public Component
+{
+public:
+    static constexpr int LOADED_PHASE = 6;
+
+    // The one instance; creates it on demand (an object named "GameController") when none exists,
+    // unless the application is quitting, when it returns null.
+    static GameController* Instance();
+    static void ForceCreate() { Instance(); }
+    static bool CreatedOnDemand() { return s_createdOnDemand; }
+    // Forgets the instance and the quitting flag (a new world in tests and tools).
+    static void ResetStatics();
+
+    void RestartLevel();
+    void ContinueLevel();
+    void CancelContinue();
+    void SetLevel(std::shared_ptr<LevelData> levelData) { m_currentLevelData = std::move(levelData); }
+    void LoadCurrentlySetLevel();
+    bool GameLanguageIsEnglish() const;
+
+    LoadingController* GetLoadingController() const { return m_loadingController.Get(); }
+    GameData* GetGameData() const { return m_gameData.Get(); }
+    Level* CurrentLevel() const { return m_currentLevel.Get(); }
+    LevelData* CurrentLevelData() const { return m_currentLevelData.get(); }
+    const std::shared_ptr<LevelData>& SharedCurrentLevelData() const { return m_currentLevelData; }
+    int LoadPhase() const { return m_loadPhase; }
+    bool Loaded() const { return m_loaded; }
+    bool ShownFirstScreen() const { return m_shownFirstScreen; }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+    static void Describe(TypeDescriptor<GameController>&) {}
+
+private:
+    Routine Boot();
+    void HandleLevelReset(Level& level);
+
+    static Ref<GameController> s_instance;
+    static bool s_createdOnDemand;
+    static bool s_isApplicationIsQuitting;
+
+    Ref<LoadingController> m_loadingController;
+    Ref<GameData> m_gameData;
+    Ref<Level> m_currentLevel;
+    std::shared_ptr<LevelData> m_currentLevelData;
+    int m_loadPhase = 0;
+    bool m_loaded = false;
+    bool m_shownFirstScreen = false;
+    ScopedConnection m_levelInitConnection;
+    ScopedConnection m_levelResetConnection;
+};
+
+} // namespace tw

@@ -1,0 +1,200 @@
+#include "level/Level.h"
+
+#include "data/GameData.h"
+#include "data/LevelData.h"
+#include "data/SceneData.h"
+#include "game/GameController.h"
+#include "game/LoadingController.h"
+#include "game/Timer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace tw
+{
+
+Level::LevelEvent Level::OnLevelInit;
+Level::LevelEvent Level::OnLevelReset;
+Level::LevelEvent Level::OnCountdownStart;
+Level::TutorialStart Level::OnTutorialStart;
+Level::LevelEvent Level::OnGameplayStart;
+Level::LevelEvent Level::OnLevelEnd;
+Level::LevelEvent Level::OnLevelFail;
+Level::LevelEvent Level::OnLevelSuccess;
+Level::LevelEvent Level::OnLevelContinueCountdownStart;
+Level::LevelEvent Level::OnLevelContinueGameplayStart;
+
+void Level::Describe(TypeDescriptor<Level>& d)
+{
+    d.Field("m_sceneData", &Level::m_sceneData);
+    d.Field("m_ballScaleFactor", &Level::m_ballScaleFactor);
+}
+
+void Level::Awake() {}
+
+void Level::Start()
+{
+    GameController* controller = GameController::Instance();
+    m_countdownTimer = GetGameObject().AddComponent<Timer>();
+    m_countdownTimer->Reset(COUNT_DOWN_TIME, false, false, [this] { TimerCountdownComplete(); });
+    ResetLevelData();
+    OnLevelInit.Raise(*this);
+    Reset();
+    if (!controller || !controller->CurrentLevelData())
+    {
+        TweenToGameCameraAndThenStartCountdown(nullptr);
+    }
+}
+
+void Level::ResetLevelData()
+{
+    GameController* controller = GameController::Instance();
+    m_levelData = controller ? controller->SharedCurrentLevelData() : nullptr;
+    if (!m_levelData && controller && controller->GetGameData() && m_sceneData)
+    {
+        m_levelData = controller->GetGameData()->LevelDataForScene(m_sceneData.Shared());
+    }
+    if (!m_levelData)
+    {
+        std::shared_ptr<SceneData> sceneData = m_sceneData.Shared();
+        if (!sceneData)
+        {
+            Log::Error(Concat("Level '", GetGameObject().Name(), "': no scene data; playing with default limits"));
+            sceneData = std::make_shared<SceneData>();
+        }
+        m_levelData = std::make_shared<LevelData>();
+        m_levelData->Init(sceneData);
+    }
+}
+
+void Level::Restart()
+{
+    Reset();
+    StartCountdown();
+}
+
+void Level::Reset()
+{
+    m_running = false;
+    m_timeLeft = m_levelData && m_levelData->GetSceneData() ? m_levelData->GetSceneData()->TimeLimit() : 0.0f;
+    m_continueCountdownActive = false;
+    OnLevelReset.Raise(*this);
+}
+
+void Level::TweenToGameCameraAndThenStartCountdown(Action onComplete)
+{
+    Ref<Level> self = this;
+    Timer::DelayedCall(COUNTDOWN_DELAY, false, [self, onComplete] {
+        if (Level* level = self.Get())
+        {
+            level->StartCountdown();
+            if (onComplete)
+            {
+                onComplete();
+            }
+        }
+    });
+}
+
+void Level::StartCountdown()
+{
+    if (Timer* timer = m_countdownTimer.Get())
+    {
+        timer->Reset();
+        timer->StartTimer();
+    }
+    OnCountdownStart.Raise(*this);
+}
+
+float Level::CountdownTimeLeft() const
+{
+    const Timer* timer = m_countdownTimer.Get();
+    return COUNT_DOWN_TIME - (timer ? timer->Elapsed() : 0.0f);
+}
+
+void Level::TimerCountdownComplete()
+{
+    if (!m_continueCountdownActive)
+    {
+        StartGameplay();
+    }
+    else
+    {
+        HandleContinueGameplayStart();
+        m_continueCountdownActive = false;
+    }
+}
+
+void Level::StartGameplay()
+{
+    m_running = true;
+    OnGameplayStart.Raise(*this);
+}
+
+void Level::Update()
+{
+    if (!m_running)
+    {
+        return;
+    }
+    m_timeLeft -= Time::DeltaTime();
+    const bool allFull = SuccessfullyCompleted();
+    m_running = m_timeLeft > 0.0f && !allFull;
+    if (m_running)
+    {
+        return;
+    }
+    if (m_timeLeft > 0.0f)
+    {
+        HandleLevelSuccess();
+    }
+    else
+    {
+        HandleLevelFailed();
+    }
+}
+
+bool Level::SuccessfullyCompleted() const { return true; }
+
+int Level::BallsToGo() const { return 0; }
+
+Vector3 Level::BallScale() const { return Vector3::One() * m_ballScaleFactor; }
+
+void Level::HandleLevelSuccess()
+{
+    OnLevelSuccess.Raise(*this);
+    HandleLevelEnd();
+}
+
+void Level::HandleLevelFailed()
+{
+    Time::SetTimeScale(0.0f);
+    OnLevelFail.Raise(*this);
+}
+
+void Level::HandleContinueCountdownStart()
+{
+    m_continueCountdownActive = true;
+    m_timeLeft += CONTINUE_TIME_INCREASE;
+    if (Timer* timer = m_countdownTimer.Get())
+    {
+        timer->Reset();
+        timer->StartTimer();
+    }
+    OnLevelContinueCountdownStart.Raise(*this);
+}
+
+void Level::HandleContinueGameplayStart()
+{
+    Time::SetTimeScale(1.0f);
+    m_running = true;
+    OnLevelContinueGameplayStart.Raise(*this);
+}
+
+void Level::HandleLevelEnd()
+{
+    Time::SetTimeScale(1.0f);
+    OnLevelEnd.Raise(*this);
+}
+
+} // namespace tw

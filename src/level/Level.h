@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/AssetRef.h"
+#include "platform/scene/TypeRegistry.h"
+
+#include <functional>
+#include <memory>
+
+namespace tw
+{
+
+class LevelData;
+class SceneData;
+class Timer;
+class TutorialData;
+class LevelCameras;
+
+// One level's run: the time left, the countdown before play, success (every goal full) and
+// failure (time used up), the continue after a failure, and the end. Every step is announced
+// through the static events below, raised synchronously on the main thread.
+//
+// State machine: Initialised → (camera tween, 1 s later) Countdown → [Tutorial] → Running →
+// Succeeded → Ended, or Running → Failed (time scale 0) → Continue countdown → Running, or
+// Failed → Ended when the continue is declined. Reset() returns to Initialised from anywhere.
+class Level : public Component
+{
+public:
+    using LevelEvent = Event<void(Level&)>;
+    using Action = std::function<void()>;
+    using TutorialStart = Event<void(TutorialData*, LevelCameras*, float duration, Action onTutorialComplete)>;
+
+    static constexpr float COUNT_DOWN_TIME = 3.0f;
+    static constexpr float TUTORIAL_TIME = 3.0f;
+    static constexpr float CAMERA_TRANSITION_TIME = 4.0f;
+    static constexpr float END_OF_LEVEL_SEQUENCE_TRANSITION_TIME = 1.5f;
+    static constexpr float END_OF_LEVEL_SEQUENCE_TRANSITION_BACK_TIME = 2.5f;
+    static constexpr float CONTINUE_TIME_INCREASE = 10.0f;
+    // How long after the camera tween starts the countdown begins.
+    static constexpr float COUNTDOWN_DELAY = 1.0f;
+
+    static LevelEvent OnLevelInit;
+    static LevelEvent OnLevelReset;
+    static LevelEvent OnCountdownStart;
+    static TutorialStart OnTutorialStart;
+    static LevelEvent OnGameplayStart;
+    static LevelEvent OnLevelEnd;
+    static LevelEvent OnLevelFail;
+    static LevelEvent OnLevelSuccess;
+    static LevelEvent OnLevelContinueCountdownStart;
+    static LevelEvent OnLevelContinueGameplayStart;
+
+    void Restart();
+    void Continue() { HandleContinueCountdownStart(); }
+    void CancelContinue() { HandleLevelEnd(); }
+    void Reset();
+    void StartCountdown();
+    void TweenToGameCameraAndThenStartCountdown(Action onComplete);
+    void StartGameplay();
+    void HandleContinueCountdownStart();
+    void HandleContinueGameplayStart();
+    void HandleLevelEnd();
+
+    // Sum over the goals of capacity minus the balls that reached them.
+    int BallsToGo() const;
+    float TimeLeft() const { return m_timeLeft; }
+    float CountdownTimeLeft() const;
+    bool SuccessfullyCompleted() const;
+    bool Running() const { return m_running; }
+    bool ContinueCountdownActive() const { return m_continueCountdownActive; }
+    LevelData* Data() const { return m_levelData.get(); }
+    const std::shared_ptr<LevelData>& SharedData() const { return m_levelData; }
+    SceneData* GetSceneData() const { return m_sceneData.Get(); }
+    Vector3 BallScale() const;
+    float BallScaleFactor() const { return m_ballScaleFactor; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    static void Describe(TypeDescriptor<Level>& d);
+
+private:
+    void ResetLevelData();
+    void TimerCountdownComplete();
+    void HandleLevelSuccess();
+    void HandleLevelFailed();
+
+    AssetRef<SceneData> m_sceneData;
+    float m_ballScaleFactor = 1.0f;
+    std::shared_ptr<LevelData> m_levelData;
+    Ref<Timer> m_countdownTimer;
+    float m_timeLeft = 0.0f;
+    bool m_running = false;
+    bool m_continueCountdownActive = false;
+};
+
+} // namespace tw
