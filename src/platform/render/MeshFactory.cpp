@@ -209,6 +209,205 @@ std::shared_ptr<Mesh> MeshFactory::Torus(float majorRadius, float minorRadius, i
     return b.Finish("Torus");
 }
 
+std::shared_ptr<Mesh> MeshFactory::Tube(float outerRadius, float innerRadius, float height, int segments)
+{
+    segments = std::max(segments, 3);
+    outerRadius = std::max(outerRadius, 1e-4f);
+    innerRadius = std::clamp(innerRadius, 0.0f, outerRadius * 0.999f);
+    const float hy = height * 0.5f;
+    Builder b;
+    // Outer and inner walls, then the top and bottom rims; each surface has its own vertices so
+    // the edges stay sharp.
+    for (int wall = 0; wall < 2; ++wall)
+    {
+        const float radius = wall == 0 ? outerRadius : innerRadius;
+        const float facing = wall == 0 ? 1.0f : -1.0f;
+        const auto first = static_cast<std::uint32_t>(b.vertices.size());
+        for (int row = 0; row < 2; ++row)
+        {
+            for (int j = 0; j <= segments; ++j)
+            {
+                const float u = static_cast<float>(j) / static_cast<float>(segments);
+                const float phi = 2.0f * Mathf::PI * u;
+                const Vector3 radial(std::cos(phi), 0, std::sin(phi));
+                b.Add(radial * radius + Vector3(0, row == 0 ? -hy : hy, 0), radial * facing,
+                      {u, static_cast<float>(row)});
+            }
+        }
+        b.Grid(first, segments, 1);
+    }
+    for (int rim = 0; rim < 2; ++rim)
+    {
+        const Vector3 n = rim == 0 ? Vector3::Down() : Vector3::Up();
+        const auto first = static_cast<std::uint32_t>(b.vertices.size());
+        for (int ring = 0; ring < 2; ++ring)
+        {
+            const float radius = ring == 0 ? innerRadius : outerRadius;
+            for (int j = 0; j <= segments; ++j)
+            {
+                const float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
+                const float x = std::cos(phi), z = std::sin(phi);
+                const float r = radius / outerRadius * 0.5f;
+                b.Add(Vector3(x * radius, n.y * hy, z * radius), n, {0.5f + r * x, 0.5f + r * z});
+            }
+        }
+        b.Grid(first, segments, 1);
+    }
+    return b.Finish("Tube");
+}
+
+std::shared_ptr<Mesh> MeshFactory::Frustum(float bottomRadius, float topRadius, float height, int segments,
+                                           bool capped)
+{
+    segments = std::max(segments, 3);
+    bottomRadius = std::max(bottomRadius, 0.0f);
+    topRadius = std::max(topRadius, 0.0f);
+    if (bottomRadius + topRadius <= 0.0f)
+    {
+        bottomRadius = 0.5f;
+    }
+    const float hy = height * 0.5f;
+    // The wall's normal tilts up by the slope of the side.
+    const float slope = (bottomRadius - topRadius) / std::max(height, 1e-6f);
+    const float ny = slope / std::sqrt(1.0f + slope * slope);
+    const float nr = 1.0f / std::sqrt(1.0f + slope * slope);
+    Builder b;
+    for (int side = 0; side < (capped ? 1 : 2); ++side)
+    {
+        const float facing = side == 0 ? 1.0f : -1.0f;
+        const auto first = static_cast<std::uint32_t>(b.vertices.size());
+        for (int row = 0; row < 2; ++row)
+        {
+            const float radius = row == 0 ? bottomRadius : topRadius;
+            for (int j = 0; j <= segments; ++j)
+            {
+                const float u = static_cast<float>(j) / static_cast<float>(segments);
+                const float phi = 2.0f * Mathf::PI * u;
+                const float x = std::cos(phi), z = std::sin(phi);
+                b.Add(Vector3(x * radius, row == 0 ? -hy : hy, z * radius),
+                      Vector3(x * nr, ny, z * nr) * facing, {u, static_cast<float>(row)});
+            }
+        }
+        b.Grid(first, segments, 1);
+    }
+    for (int cap = 0; capped && cap < 2; ++cap)
+    {
+        const float radius = cap == 0 ? bottomRadius : topRadius;
+        if (radius <= 0.0f)
+        {
+            continue;
+        }
+        const Vector3 n = cap == 0 ? Vector3::Down() : Vector3::Up();
+        const std::uint32_t centre = b.Add(n * hy, n, {0.5f, 0.5f});
+        for (int j = 0; j <= segments; ++j)
+        {
+            const float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
+            const float x = std::cos(phi), z = std::sin(phi);
+            b.Add(Vector3(x * radius, n.y * hy, z * radius), n, {0.5f + 0.5f * x, 0.5f + 0.5f * z});
+        }
+        for (int j = 0; j < segments; ++j)
+        {
+            const auto first = centre + 1 + static_cast<std::uint32_t>(j);
+            b.indices.insert(b.indices.end(), {centre, first, first + 1});
+        }
+    }
+    return b.Finish(capped ? "Frustum" : "Funnel");
+}
+
+std::shared_ptr<Mesh> MeshFactory::Wedge(const Vector3& size)
+{
+    const Vector3 h = size * 0.5f;
+    Builder b;
+    auto quad =
+        [&b](const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& n)
+    {
+        const std::uint32_t a = b.Add(p0, n, {0, 0});
+        const std::uint32_t c1 = b.Add(p1, n, {1, 0});
+        const std::uint32_t c2 = b.Add(p2, n, {1, 1});
+        const std::uint32_t d = b.Add(p3, n, {0, 1});
+        b.Quad(a, c1, c2, d);
+    };
+    const Vector3 frontLeft(-h.x, -h.y, -h.z), frontRight(h.x, -h.y, -h.z);
+    const Vector3 backLeft(-h.x, -h.y, h.z), backRight(h.x, -h.y, h.z);
+    const Vector3 topLeft(-h.x, h.y, h.z), topRight(h.x, h.y, h.z);
+    quad(frontLeft, frontRight, backRight, backLeft, Vector3::Down());
+    quad(backLeft, backRight, topRight, topLeft, Vector3::Forward());
+    quad(frontLeft, frontRight, topRight, topLeft, Vector3(0, size.z, -size.y).Normalized());
+    for (int side = 0; side < 2; ++side)
+    {
+        const float x = side == 0 ? -h.x : h.x;
+        const Vector3 n = side == 0 ? Vector3::Left() : Vector3::Right();
+        const std::uint32_t a = b.Add({x, -h.y, -h.z}, n, {0, 0});
+        const std::uint32_t c1 = b.Add({x, -h.y, h.z}, n, {1, 0});
+        const std::uint32_t c2 = b.Add({x, h.y, h.z}, n, {1, 1});
+        b.indices.insert(b.indices.end(), {a, c1, c2});
+    }
+    return b.Finish("Wedge");
+}
+
+std::shared_ptr<Mesh> MeshFactory::QuarterPipe(float radius, float width, int segments)
+{
+    segments = std::max(segments, 2);
+    radius = std::max(radius, 1e-4f);
+    const float hr = radius * 0.5f, hw = width * 0.5f;
+    // In the block's own (z, y) from its front bottom edge, the curve runs along
+    // (r sin t, r - r cos t) for t in [0, 90 degrees], around the centre (0, r).
+    auto curve = [&](int j, float& z, float& y, float& t)
+    {
+        t = 0.5f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
+        z = radius * std::sin(t) - hr;
+        y = radius - radius * std::cos(t) - hr;
+    };
+    Builder b;
+    const auto first = static_cast<std::uint32_t>(b.vertices.size());
+    for (int j = 0; j <= segments; ++j)
+    {
+        float z, y, t;
+        curve(j, z, y, t);
+        const Vector3 n(0, std::cos(t), -std::sin(t));
+        const float v = static_cast<float>(j) / static_cast<float>(segments);
+        b.Add({-hw, y, z}, n, {0, v});
+        b.Add({hw, y, z}, n, {1, v});
+    }
+    for (int j = 0; j < segments; ++j)
+    {
+        const auto i = first + static_cast<std::uint32_t>(j) * 2;
+        b.Quad(i, i + 1, i + 3, i + 2);
+    }
+    auto quad =
+        [&b](const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& n)
+    {
+        const std::uint32_t a = b.Add(p0, n, {0, 0});
+        const std::uint32_t c1 = b.Add(p1, n, {1, 0});
+        const std::uint32_t c2 = b.Add(p2, n, {1, 1});
+        const std::uint32_t d = b.Add(p3, n, {0, 1});
+        b.Quad(a, c1, c2, d);
+    };
+    quad({-hw, -hr, -hr}, {hw, -hr, -hr}, {hw, -hr, hr}, {-hw, -hr, hr}, Vector3::Down());
+    quad({-hw, -hr, hr}, {hw, -hr, hr}, {hw, hr, hr}, {-hw, hr, hr}, Vector3::Forward());
+    // The ends: fans from the back bottom corner, which sees the whole curve (its two tangents
+    // from that corner touch the circle exactly at the curve's ends).
+    for (int side = 0; side < 2; ++side)
+    {
+        const float x = side == 0 ? -hw : hw;
+        const Vector3 n = side == 0 ? Vector3::Left() : Vector3::Right();
+        const std::uint32_t corner = b.Add({x, -hr, hr}, n, {1, 0});
+        const auto rim = static_cast<std::uint32_t>(b.vertices.size());
+        for (int j = 0; j <= segments; ++j)
+        {
+            float z, y, t;
+            curve(j, z, y, t);
+            b.Add({x, y, z}, n, {(z + hr) / radius, (y + hr) / radius});
+        }
+        for (int j = 0; j < segments; ++j)
+        {
+            const auto i = rim + static_cast<std::uint32_t>(j);
+            b.indices.insert(b.indices.end(), {corner, i, i + 1});
+        }
+    }
+    return b.Finish("QuarterPipe");
+}
+
 std::shared_ptr<Mesh> MeshFactory::Quad()
 {
     Builder b;

@@ -30,6 +30,20 @@ public:
     // Torus lying in XZ around the Y axis: the tube of `minorRadius` circles at `majorRadius`.
     static std::shared_ptr<Mesh> Torus(float majorRadius = 0.5f, float minorRadius = 0.1f,
                                        int majorSegments = 32, int minorSegments = 12);
+    // Hollow cylinder along Y with a wall from `innerRadius` to `outerRadius` and flat rims; a short
+    // one is a ring (goals, portals).
+    static std::shared_ptr<Mesh> Tube(float outerRadius = 0.5f, float innerRadius = 0.4f, float height = 1.0f,
+                                      int segments = 32);
+    // Cone frustum along Y from `bottomRadius` at -height/2 to `topRadius` at +height/2 (either may
+    // be 0 for a cone). Capped, it is a closed solid; uncapped, an open funnel whose wall is seen
+    // from both sides.
+    static std::shared_ptr<Mesh> Frustum(float bottomRadius = 0.5f, float topRadius = 0.25f,
+                                         float height = 1.0f, int segments = 32, bool capped = true);
+    // Ramp: a box of `size` whose top slopes from the bottom edge at -Z up to the top edge at +Z.
+    static std::shared_ptr<Mesh> Wedge(const Vector3& size = Vector3::One());
+    // Quarter pipe: a block `width` along X and `radius` deep and high whose top is a concave
+    // quarter circle, level with the floor at -Z and rising to vertical at +Z.
+    static std::shared_ptr<Mesh> QuarterPipe(float radius = 1.0f, float width = 1.0f, int segments = 16);
     // A camera-facing unit quad (corners at +-0.5 in XY, facing -Z) for particles and overlays.
     static std::shared_ptr<Mesh> Quad();
 

@@ -17,8 +17,13 @@ class TypeRegistry;
 // A material file (.material.json):
 //   {"shader": "Standard", "color": [r, g, b, a], "emission": [r, g, b, a], "smoothness": 0.5,
 //    "texture": "Textures/Wood", "textureScale": [1, 1], "textureOffset": [0, 0]}
-// Every key is optional; colours are sRGB. A mesh file (.mesh.json) is what MeshLoader reads; a
-// texture is a .png.
+// Every key is optional; colours are sRGB; an unknown key is logged and skipped.
+//
+// A mesh file (.mesh.json) is what MeshLoader reads: a vertex list, or a primitive that the
+// loader expands through MeshFactory, e.g. {"primitive": "sphere", "radius": 0.5} (MeshLoader.h
+// lists the primitives and their parameters). The shipped ones live under Meshes/ ("Meshes/Sphere",
+// "Meshes/Box", "Meshes/Ramp", ...); a sphere without a segment count keeps its levels of detail.
+// A texture is a .png.
 class RenderAssets
 {
 public:

@@ -1,5 +1,8 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshLoader.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/scene/AssetDatabase.h"
 #include "support/LogCapture.h"
 
 #include <functional>
@@ -30,6 +33,16 @@ TEST(MeshFactoryTest, PrimitivesAreValidOutwardWoundAndSized)
         {"cylinder", [] { return MeshFactory::Cylinder(0.5f, 2.0f, 12); }, {1, 2, 1}},
         {"plane", [] { return MeshFactory::Plane(4, 6, 3); }, {4, 0, 6}},
         {"torus", [] { return MeshFactory::Torus(1.0f, 0.25f, 16, 8); }, {2.5f, 0.5f, 2.5f}},
+        {"tube", [] { return MeshFactory::Tube(1.0f, 0.8f, 0.2f, 16); }, {2, 0.2f, 2}},
+        {"frustum", [] { return MeshFactory::Frustum(1.0f, 0.5f, 2.0f, 16); }, {2, 2, 2}},
+        {"cone", [] { return MeshFactory::Frustum(1.0f, 0.0f, 2.0f, 16); }, {2, 2, 2}},
+        {"funnel", [] { return MeshFactory::Frustum(0.2f, 1.0f, 1.0f, 16, false); }, {2, 1, 2}},
+        {"wedge",
+         [] {
+             return MeshFactory::Wedge({2, 1, 3});
+         },
+         {2, 1, 3}},
+        {"quarter pipe", [] { return MeshFactory::QuarterPipe(2.0f, 3.0f, 8); }, {3, 2, 2}},
     };
     for (const PrimitiveCase& c : cases)
     {
@@ -120,6 +133,127 @@ TEST(MeshLoaderTest, RejectsBrokenMeshesWithTheFileName)
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason))
             << c.json << " gave " << log.Entries()[0].message;
     }
+}
+
+// The level pieces' shapes where a wrong sign would show: which way the slopes face.
+TEST(MeshFactoryTest, RampsAndPipesFaceTheWayTheyAreDocumented)
+{
+    const auto ramp = MeshFactory::Wedge({1, 1, 1});
+    bool slopeFound = false;
+    for (const Vector3& n : ramp->Normals())
+    {
+        if (n.y > 0.1f)
+        {
+            slopeFound = true;
+            EXPECT_LT(n.z, 0.0f) << "the ramp's top faces -Z, rising towards +Z";
+        }
+    }
+    EXPECT_TRUE(slopeFound);
+    const auto pipe = MeshFactory::QuarterPipe(1.0f, 1.0f, 8);
+    for (std::size_t i = 0; i < pipe->Vertices().size(); ++i)
+    {
+        const Vector3 p = pipe->Vertices()[i], n = pipe->Normals()[i];
+        if (n.y > 0.0f && n.z < 0.0f)
+        {
+            // On the curve: the normal points at the arc's centre, the top front edge.
+            const Vector3 toCentre = (Vector3(p.x, 0.5f, -0.5f) - p).Normalized();
+            EXPECT_GT(Vector3::Dot(n, toCentre), 0.999f) << "vertex " << i;
+        }
+    }
+    const auto funnel = MeshFactory::Frustum(0.2f, 1.0f, 1.0f, 8, false);
+    int outward = 0, inward = 0;
+    for (std::size_t i = 0; i < funnel->Vertices().size(); ++i)
+    {
+        const Vector3 p = funnel->Vertices()[i], n = funnel->Normals()[i];
+        (Vector3::Dot(Vector3(p.x, 0, p.z), n) > 0.0f ? outward : inward) += 1;
+    }
+    EXPECT_EQ(outward, inward) << "an open funnel has a wall for each side";
+}
+
+TEST(MeshLoaderTest, PrimitivesExpandThroughTheFactory)
+{
+    LogCapture log;
+    const auto torus = MeshLoader::Parse(
+        R"({"primitive": "torus", "majorRadius": 1, "minorRadius": 0.25, "majorSegments": 16, "minorSegments": 8})",
+        "Meshes/Torus");
+    ASSERT_NE(torus, nullptr);
+    EXPECT_EQ(torus->TriangleCount(), MeshFactory::Torus(1.0f, 0.25f, 16, 8)->TriangleCount());
+    EXPECT_NEAR(torus->GetBounds().Size().x, 2.5f, 1e-3f);
+    EXPECT_EQ(torus->Name(), "Meshes/Torus");
+
+    const auto sphere = MeshLoader::Parse(R"({"primitive": "sphere", "radius": 0.25})", "Meshes/Ball");
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(sphere->LodCount(), MeshFactory::SPHERE_LOD_COUNT) << "a sphere keeps its levels of detail";
+    EXPECT_NEAR(sphere->Lod(2).GetBounds().Size().y, 0.5f, 1e-3f);
+    const auto fixed = MeshLoader::Parse(R"({"primitive": "sphere", "segments": 8})", "Meshes/Coarse");
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->LodCount(), 1) << "an explicit segment count is one fixed level";
+    EXPECT_EQ(fixed->TriangleCount(), MeshFactory::Sphere(0.5f, 8)->TriangleCount());
+
+    const auto box = MeshLoader::Parse(R"({"primitive": "box"})", "Meshes/Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetBounds().Size(), Vector3::One()) << "every parameter has a default";
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST(MeshLoaderTest, PrimitiveErrorsNameTheFileAndKey)
+{
+    const struct
+    {
+        const char* json;
+        bool loads;
+        const char* reason;
+    } cases[] = {
+        {R"({"primitive": "dodecahedron"})", false, "unknown primitive \"dodecahedron\""},
+        {R"({"primitive": 3})", false, "\"primitive\" must be a primitive name"},
+        {R"({"primitive": "sphere", "radius": -1})", true, "\"radius\" must be a positive number"},
+        {R"({"primitive": "sphere", "radius": "big"})", true, "\"radius\" must be a positive number"},
+        {R"({"primitive": "box", "size": [1, 0, 1]})", true, "\"size\" must be 3 positive numbers"},
+        {R"({"primitive": "cylinder", "segments": 2.5})", true, "\"segments\" must be a whole number"},
+        {R"({"primitive": "cylinder", "radius": 1, "raduis": 2})", true,
+         "\"raduis\" is not a parameter of \"cylinder\""},
+        {R"({"primitive": "tube", "outerRadius": 0.5, "innerRadius": 0.6})", true,
+         "\"innerRadius\" must be less"},
+        {R"({"primitive": "frustum", "capped": "no"})", true, "\"capped\" must be true or false"},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        const auto mesh = MeshLoader::Parse(c.json, "Meshes/Bad");
+        EXPECT_EQ(mesh != nullptr, c.loads) << c.json;
+        if (mesh)
+        {
+            EXPECT_EQ(mesh->Validate(), "") << c.json;
+        }
+        ASSERT_FALSE(log.Entries().empty()) << c.json;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Meshes/Bad: ")) << c.json;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason))
+            << c.json << " gave " << log.Entries()[0].message;
+    }
+}
+
+// The shipped primitives, loaded by catalogue path as a level names them.
+TEST(MeshLoaderTest, ShippedPrimitivesLoadByCataloguePath)
+{
+    AssetDatabase& assets = AssetDatabase::Instance();
+    RenderAssets::RegisterLoaders(assets);
+    LogCapture log;
+    const char* paths[] = {"Meshes/Sphere", "Meshes/Box",    "Meshes/Capsule",    "Meshes/Cylinder",
+                           "Meshes/Plane",  "Meshes/Torus",  "Meshes/Ring",       "Meshes/Tube",
+                           "Meshes/Ramp",   "Meshes/Funnel", "Meshes/QuarterPipe"};
+    for (const char* path : paths)
+    {
+        const auto mesh = assets.Load<Mesh>(path);
+        ASSERT_NE(mesh, nullptr) << path;
+        EXPECT_EQ(mesh->Validate(), "") << path;
+        EXPECT_GT(mesh->TriangleCount(), 0u) << path;
+        EXPECT_EQ(mesh->Name(), path);
+    }
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries()[0].message;
+    const auto sphere = assets.Load<Mesh>("Meshes/Sphere");
+    ASSERT_EQ(sphere->LodCount(), MeshFactory::SPHERE_LOD_COUNT);
+    EXPECT_LT(sphere->Lod(QualitySettings::Preset(0).meshLodBias).TriangleCount(), sphere->TriangleCount())
+        << "the \"Simple\" preset draws the shipped sphere coarser";
 }
 
 } // namespace
