@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/GameTypes.h"
+#include "app/LevelResultLog.h"
 #include "app/WindowFrontEnd.h"
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
@@ -11,7 +12,16 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundGroupLoader.h"
 #include "platform/core/Log.h"
+#include "game/GameController.h"
+#include "game/Loading.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/device/Screen.h"
+#include "platform/i18n/Localization.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/SdlInput.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "services/DeepLinks.h"
+#include "services/DisableAnalyticsAtStartup.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/tween/TweenService.h"
@@ -63,6 +73,22 @@ bool Application::Initialise()
     }
 
     RegisterGameTypes();
+    DisableAnalyticsAtStartup::OnRuntimeMethodLoad();
+    if (!m_options.link.empty())
+    {
+        DeepLinks::SetLaunchLink(m_options.link);
+    }
+    if (!m_options.deviceModel.empty())
+    {
+        DeviceInfo::SetModelOverride(m_options.deviceModel);
+    }
+    Screen::SetSafeAreaOverride(m_options.safeArea);
+    Localization::Instance().LoadFolder("Localisation");
+    Loading::SetBootStatusProvider([] {
+        const GameController* controller = GameController::Instance();
+        return controller ? BootStatus{controller->Loaded(), controller->LoadPhase()} : BootStatus{};
+    });
+    m_resultLog = std::make_unique<LevelResultLog>();
     m_world = std::make_unique<World>();
     m_world->MakeCurrent();
     std::vector<std::string> scenes;
@@ -89,6 +115,9 @@ void Application::CreateSystems()
     // Tweens first, so physics-step tweens move their bodies before the physics step.
     m_tweenSystem = std::make_unique<TweenSystem>(TweenService::Instance());
     m_world->AddSystem(m_tweenSystem.get());
+    m_inputSystem = std::make_unique<InputSystem>();
+    InputSystem::Install(m_inputSystem.get());
+    m_world->AddSystem(m_inputSystem.get());
     m_physicsSystem = std::make_unique<PhysicsSystem>(*m_world);
     m_world->AddSystem(m_physicsSystem.get());
 
@@ -154,7 +183,7 @@ int Application::RunWindowed()
         {
             return 1;
         }
-        m_frontEnd->Present(60);
+        m_frontEnd->Present(DeviceInfo::TargetFrameRate());
         if (last)
         {
             break;
@@ -182,8 +211,11 @@ void Application::Shutdown()
     if (m_world)
     {
         m_world->SendApplicationQuit();
+        m_sdlInput.reset();
         m_frontEnd.reset();
         m_world.reset();
+        InputSystem::Install(nullptr);
+        m_inputSystem.reset();
         m_physicsSystem.reset();
         m_audioSystem.reset();
         m_tweenSystem.reset();
@@ -212,6 +244,17 @@ int Application::Run()
             Shutdown();
             return 1;
         }
+        m_sdlInput = std::make_unique<SdlInput>(*m_inputSystem);
+        m_sdlInput->InitGameControllers();
+        if (const auto dataDir = DataDirectory::Get(); !dataDir.empty())
+        {
+            m_sdlInput->LoadMappings(dataDir / "gamecontrollerdb.txt");
+        }
+        m_frontEnd->SetEventHandler([this](const SDL_Event& event) { m_sdlInput->HandleEvent(event); });
+        m_frontEnd->SetResizeHandler([this](int pixelWidth, int pixelHeight, int windowWidth, int windowHeight) {
+            m_sdlInput->SetDisplaySize(pixelWidth, pixelHeight, windowWidth, windowHeight);
+            Screen::SetSize(pixelWidth, pixelHeight);
+        });
     }
     if (!LoadFirstScene())
     {

@@ -8,7 +8,10 @@
 namespace tw
 {
 class AudioSystem;
+class InputSystem;
+class LevelResultLog;
 class PhysicsSystem;
+class SdlInput;
 class WindowFrontEnd;
 class TweenSystem;
 } // namespace tw
@@ -47,6 +50,9 @@ private:
     std::unique_ptr<AudioSystem> m_audioSystem;
     std::unique_ptr<PhysicsSystem> m_physicsSystem;
     std::unique_ptr<WindowFrontEnd> m_frontEnd;
+    std::unique_ptr<InputSystem> m_inputSystem;
+    std::unique_ptr<SdlInput> m_sdlInput;
+    std::unique_ptr<LevelResultLog> m_resultLog;
 };
 
 } // namespace tw

@@ -1,6 +1,12 @@
 #include "app/GameTypes.h"
 
+#include "data/DataTypes.h"
+#include "device/DeviceTypes.h"
 #include "game/FoundationTypes.h"
+#include "game/GameController.h"
+#include "input/InputTypes.h"
+#include "level/Level.h"
+#include "services/ServiceTypes.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/TypeRegistry.h"
@@ -19,6 +25,12 @@ void RegisterGameTypes()
     RenderAssets::RegisterComponents(TypeRegistry::Instance());
     RenderAssets::RegisterLoaders(AssetDatabase::Instance());
     RegisterFoundationTypes();
+    RegisterDataTypes();
+    RegisterInputTypes();
+    RegisterDeviceTypes();
+    RegisterServiceTypes();
+    TypeRegistry::Instance().RegisterComponent<GameController>("GameController");
+    TypeRegistry::Instance().RegisterComponent<Level>("Level");
 }
 
 } // namespace tw

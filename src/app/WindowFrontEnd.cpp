@@ -93,8 +93,7 @@ bool WindowFrontEnd::PumpEvents()
                 m_world->SendApplicationPause(false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                m_window->RefreshSize();
-                m_renderer->SetScreenSize(m_window->Width(), m_window->Height());
+                SizeChanged();
                 break;
             default:
                 break;
@@ -125,8 +124,7 @@ void WindowFrontEnd::HandleWindowKey(const SDL_Event& event)
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))
     {
         m_window->ToggleDesktopFullscreen();
-        m_window->RefreshSize();
-        m_renderer->SetScreenSize(m_window->Width(), m_window->Height());
+        SizeChanged();
     }
     else if (key == SDLK_F12)
     {
@@ -135,6 +133,25 @@ void WindowFrontEnd::HandleWindowKey(const SDL_Event& event)
         {
             Log::Info(Concat("screenshot written to ", path.string()));
         }
+    }
+}
+
+void WindowFrontEnd::SetResizeHandler(ResizeHandler handler)
+{
+    m_resizeHandler = std::move(handler);
+    SizeChanged();
+}
+
+void WindowFrontEnd::SizeChanged()
+{
+    m_window->RefreshSize();
+    m_renderer->SetScreenSize(m_window->Width(), m_window->Height());
+    if (m_resizeHandler)
+    {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GetWindowSize(m_window->NativeHandle(), &windowWidth, &windowHeight);
+        m_resizeHandler(m_window->Width(), m_window->Height(), windowWidth, windowHeight);
     }
 }
 

@@ -29,7 +29,11 @@ public:
     static std::unique_ptr<WindowFrontEnd> Create(const AppOptions& options, World& world);
     ~WindowFrontEnd();
 
+    using ResizeHandler = std::function<void(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)>;
+
     void SetEventHandler(EventHandler handler) { m_eventHandler = std::move(handler); }
+    // Called now and whenever the drawable size changes.
+    void SetResizeHandler(ResizeHandler handler);
     // Handles pending events; false once the player closed the window.
     bool PumpEvents();
     // Shows the frame the world rendered, then waits for the frame's turn (vsync or a sleep to
@@ -44,6 +48,7 @@ public:
 private:
     WindowFrontEnd() = default;
     void HandleWindowKey(const SDL_Event& event);
+    void SizeChanged();
     std::filesystem::path NextScreenshotPath() const;
 
     World* m_world = nullptr;
@@ -51,6 +56,7 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<RenderSystem> m_renderSystem;
     EventHandler m_eventHandler;
+    ResizeHandler m_resizeHandler;
     unsigned long long m_lastCounter = 0;
     unsigned long long m_frameStart = 0;
     bool m_quit = false;

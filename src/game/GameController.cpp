@@ -8,6 +8,12 @@
 #include "level/Level.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/i18n/Localization.h"
+#include "platform/services/AnalyticsServices.h"
+#include "services/DeepLinks.h"
+#include "services/BroadcastController.h"
+#include "services/PrivacyController.h"
+#include "services/RecordingController.h"
 
 namespace tw
 {
@@ -25,6 +31,10 @@ GameController* GameController::Instance()
     }
     return s_instance.Get();
 }
+
+LoadingController* GameController::GetLoadingController() const { return m_loadingController.Get(); }
+GameData* GameController::GetGameData() const { return m_gameData.Get(); }
+Level* GameController::CurrentLevel() const { return m_currentLevel.Get(); }
 
 void GameController::ResetStatics()
 {
@@ -45,11 +55,13 @@ void GameController::Awake()
 
 Routine GameController::Boot()
 {
-    // Phase 0: platform services. The analytics client has nothing to wait for on this platform.
+    // Phase 0: platform services; the analytics client finishes its start-up on a later poll.
     m_loadPhase = 0;
-    co_await NextFrame{};
+    DeepLinks::Create(URL_SCHEME);
+    AnalyticsInitialization analytics = AnalyticsServices::InitializeAsync({"production"});
+    co_await WaitUntil{[&analytics] { return analytics.IsCompleted(); }};
 
-    Log::Info("GameController: services initialised");
+    Log::Info(Concat("GameController: analytics services ", analytics.IsSucceeded() ? "initialised" : "failed to initialise"));
     m_loadPhase = 1;
     co_await NextFrame{};
 
@@ -61,6 +73,9 @@ Routine GameController::Boot()
     m_loadPhase = 3;
     co_await NextFrame{};
 
+    GetGameObject().AddComponent<RecordingController>();
+    GetGameObject().AddComponent<PrivacyController>();
+    GetGameObject().AddComponent<BroadcastController>();
     m_loadPhase = 4;
     co_await NextFrame{};
 
@@ -128,7 +143,13 @@ void GameController::LoadCurrentlySetLevel()
     }
 }
 
-bool GameController::GameLanguageIsEnglish() const { return true; }
+bool GameController::GameLanguageIsEnglish() const
+{
+    const Localization& localization = Localization::Instance();
+    const std::string& name = localization.CurrentLanguage();
+    return name.find("English") != std::string::npos || name.find("english") != std::string::npos ||
+           localization.CurrentLanguageCode().rfind("en", 0) == 0;
+}
 
 void GameController::OnDestroy()
 {

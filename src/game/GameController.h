@@ -26,6 +26,8 @@ class GameController : public Component
 {
 public:
     static constexpr int LOADED_PHASE = 6;
+    // The scheme of the links the game answers ("tumbleworks://event/ar").
+    static constexpr const char* URL_SCHEME = "tumbleworks";
 
     // The one instance; creates it on demand (an object named "GameController") when none exists,
     // unless the application is quitting, when it returns null.
@@ -42,9 +44,9 @@ public:
     void LoadCurrentlySetLevel();
     bool GameLanguageIsEnglish() const;
 
-    LoadingController* GetLoadingController() const { return m_loadingController.Get(); }
-    GameData* GetGameData() const { return m_gameData.Get(); }
-    Level* CurrentLevel() const { return m_currentLevel.Get(); }
+    LoadingController* GetLoadingController() const;
+    GameData* GetGameData() const;
+    Level* CurrentLevel() const;
     LevelData* CurrentLevelData() const { return m_currentLevelData.get(); }
     const std::shared_ptr<LevelData>& SharedCurrentLevelData() const { return m_currentLevelData; }
     int LoadPhase() const { return m_loadPhase; }
