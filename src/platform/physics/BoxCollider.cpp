@@ -1,9 +1,17 @@
 #include "platform/physics/BoxCollider.h"
 
 #include "platform/core/Transform.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace tw
 {
+
+void BoxCollider::Describe(TypeDescriptor<BoxCollider>& d)
+{
+    d.Base<Collider>();
+    d.Field("m_center", &BoxCollider::m_center);
+    d.Field("m_size", &BoxCollider::m_size);
+}
 
 void BoxCollider::SetCenter(const Vector3& center)
 {
@@ -17,7 +25,7 @@ void BoxCollider::SetSize(const Vector3& size)
     Refresh();
 }
 
-ColliderDesc BoxCollider::Describe() const
+ColliderDesc BoxCollider::DescribeShape() const
 {
     const Vector3 s = GetTransform().LossyScale();
     ColliderDesc desc;

@@ -13,8 +13,11 @@ public:
     Vector3 Size() const { return m_size; }
     void SetSize(const Vector3& size);
 
+    // Content fields: the collider's, then m_center, m_size.
+    static void Describe(TypeDescriptor<BoxCollider>& d);
+
 protected:
-    ColliderDesc Describe() const override;
+    ColliderDesc DescribeShape() const override;
 
 private:
     Vector3 m_center;

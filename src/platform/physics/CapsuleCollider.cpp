@@ -1,12 +1,22 @@
 #include "platform/physics/CapsuleCollider.h"
 
 #include "platform/core/Transform.h"
+#include "platform/scene/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tw
 {
+
+void CapsuleCollider::Describe(TypeDescriptor<CapsuleCollider>& d)
+{
+    d.Base<Collider>();
+    d.Field("m_center", &CapsuleCollider::m_center);
+    d.Field("m_radius", &CapsuleCollider::m_radius);
+    d.Field("m_height", &CapsuleCollider::m_height);
+    d.Field("m_direction", &CapsuleCollider::m_direction);
+}
 
 void CapsuleCollider::SetCenter(const Vector3& center)
 {
@@ -32,7 +42,7 @@ void CapsuleCollider::SetDirection(CapsuleDirection direction)
     Refresh();
 }
 
-ColliderDesc CapsuleCollider::Describe() const
+ColliderDesc CapsuleCollider::DescribeShape() const
 {
     const Vector3 s = GetTransform().LossyScale();
     const int axis = static_cast<int>(m_direction) % 3;

@@ -17,8 +17,11 @@ public:
     CapsuleDirection Direction() const { return m_direction; }
     void SetDirection(CapsuleDirection direction);
 
+    // Content fields: the collider's, then m_center, m_radius, m_height, m_direction.
+    static void Describe(TypeDescriptor<CapsuleCollider>& d);
+
 protected:
-    ColliderDesc Describe() const override;
+    ColliderDesc DescribeShape() const override;
 
 private:
     Vector3 m_center;

@@ -6,13 +6,14 @@
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace tw
 {
 
 ColliderDesc Collider::FullDesc() const
 {
-    ColliderDesc desc = Describe();
+    ColliderDesc desc = DescribeShape();
     desc.isTrigger = m_isTrigger;
     desc.layer = GetGameObject().Layer();
     const Transform& t = GetTransform();
@@ -29,6 +30,12 @@ ColliderDesc Collider::FullDesc() const
     return desc;
 }
 
+void Collider::Describe(TypeDescriptor<Collider>& d)
+{
+    d.Field("m_isTrigger", &Collider::m_isTrigger);
+    d.Field("m_material", &Collider::m_material);
+}
+
 void Collider::OnEnable()
 {
     m_system = PhysicsSystem::For(GetGameObject().GetWorld());
@@ -37,10 +44,21 @@ void Collider::OnEnable()
         Log::Error(Concat(GetGameObject().Name(), ": collider in a world without physics"));
         return;
     }
+    Create();
+}
+
+void Collider::Create()
+{
+    if (!HasGeometry())
+    {
+        ReportMissingGeometry();
+        return;
+    }
     m_body = GetGameObject().GetComponentInParent<Rigidbody>();
     const BodyId body = m_body != nullptr ? m_body->EnsureBody() : BodyId{};
-    m_id = m_system->Physics().CreateCollider(
-        body, FullDesc(), m_material != nullptr ? m_material->Values() : PhysicsMaterial{});
+    const PhysicMaterial* material = SharedMaterial();
+    m_id = m_system->Physics().CreateCollider(body, FullDesc(),
+                                              material != nullptr ? material->Values() : PhysicsMaterial{});
     m_system->Physics().SetUserData(m_id, this);
     m_syncedChange = GetTransform().ChangeCount();
     m_system->Register(*this);
@@ -48,7 +66,7 @@ void Collider::OnEnable()
 
 void Collider::OnDisable()
 {
-    if (m_system != nullptr)
+    if (m_system != nullptr && !m_id.IsNone())
     {
         m_system->Unregister(*this);
         m_system->Physics().DestroyCollider(m_id);
@@ -66,7 +84,19 @@ void Collider::OnDestroy()
 
 void Collider::Refresh()
 {
-    if (m_system != nullptr && m_system->Physics().IsValid(m_id))
+    if (m_system == nullptr || !IsActiveAndEnabled())
+    {
+        return;
+    }
+    if (m_id.IsNone())
+    {
+        Create();
+    }
+    else if (!HasGeometry())
+    {
+        OnDisable();
+    }
+    else if (m_system->Physics().IsValid(m_id))
     {
         m_system->Physics().UpdateCollider(m_id, FullDesc());
     }
@@ -83,7 +113,8 @@ void Collider::SetIsTrigger(bool isTrigger)
 
 void Collider::SetSharedMaterial(const PhysicMaterial* material)
 {
-    m_material = material;
+    m_material = {};
+    m_sharedMaterial = material;
     if (m_system != nullptr)
     {
         m_system->Physics().SetMaterial(m_id, material != nullptr ? material->Values() : PhysicsMaterial{});

@@ -83,12 +83,7 @@ void PhysicsSystem::FixedStep(World&, float fixedDeltaTime)
     // Game code that moved a transform teleports its body or static collider.
     for (Rigidbody* body : m_bodies)
     {
-        Transform& t = body->GetTransform();
-        if (t.ChangeCount() != body->m_syncedChange)
-        {
-            m_physics.SetPose(body->m_id, {t.Position(), t.Rotation()});
-            body->m_syncedChange = t.ChangeCount();
-        }
+        body->SyncTransform();
     }
     for (Collider* collider : m_colliders)
     {

@@ -248,3 +248,18 @@ struct ConfigurableJointDesc
 };
 
 } // namespace tw
+
+namespace tw
+{
+
+// Makes the physics content known to the engine, once at start-up (later calls do nothing): the
+// component types Rigidbody, SphereCollider, BoxCollider, CapsuleCollider, MeshCollider,
+// HingeJoint and ConfigurableJoint with the enumerations their fields use, and the loader of
+// physics material assets. A physics material file (.physicMaterial.json) is
+//   {"dynamicFriction": 0.6, "staticFriction": 0.6, "bounciness": 0,
+//    "frictionCombine": "Average", "bounceCombine": "Maximum"}
+// with every key optional (the defaults of PhysicsMaterial); a bad or unknown key is logged as
+// "path: what is wrong" and skipped.
+void RegisterPhysicsTypes();
+
+} // namespace tw

@@ -4,9 +4,21 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace tw
 {
+
+void Rigidbody::Describe(TypeDescriptor<Rigidbody>& d)
+{
+    d.Field("m_mass", &Rigidbody::m_mass);
+    d.Field("m_drag", &Rigidbody::m_drag);
+    d.Field("m_angularDrag", &Rigidbody::m_angularDrag);
+    d.Field("m_useGravity", &Rigidbody::m_useGravity);
+    d.Field("m_isKinematic", &Rigidbody::m_isKinematic);
+    d.Field("m_maxAngularVelocity", &Rigidbody::m_maxAngularVelocity);
+    d.Field("m_constraints", &Rigidbody::m_constraints);
+}
 
 PhysicsWorld* Rigidbody::Physics() const
 {
@@ -25,12 +37,33 @@ BodyId Rigidbody::EnsureBody()
         Log::Error(Concat(GetGameObject().Name(), ": rigid body in a world without physics"));
         return {};
     }
-    m_desc.pose = {GetTransform().Position(), GetTransform().Rotation()};
-    m_id = m_system->Physics().CreateBody(m_desc);
+    BodyDesc desc;
+    desc.pose = {GetTransform().Position(), GetTransform().Rotation()};
+    desc.mass = m_mass;
+    desc.drag = m_drag;
+    desc.angularDrag = m_angularDrag;
+    desc.useGravity = m_useGravity;
+    desc.isKinematic = m_isKinematic;
+    desc.maxAngularVelocity = m_maxAngularVelocity;
+    desc.constraints = m_constraints;
+    m_id = m_system->Physics().CreateBody(desc);
+    // The world replaces bad values (a dynamic body without mass); keep what it chose.
+    m_mass = m_system->Physics().Mass(m_id);
     m_system->Physics().SetUserData(m_id, this);
     m_syncedChange = GetTransform().ChangeCount();
     m_system->Register(*this);
     return m_id;
+}
+
+void Rigidbody::SyncTransform()
+{
+    PhysicsWorld* p = Physics();
+    const Transform& t = GetTransform();
+    if (p != nullptr && t.ChangeCount() != m_syncedChange)
+    {
+        p->SetPose(m_id, {t.Position(), t.Rotation()});
+        m_syncedChange = t.ChangeCount();
+    }
 }
 
 void Rigidbody::Awake()
@@ -67,17 +100,17 @@ void Rigidbody::OnDestroy()
 
 void Rigidbody::SetMass(float mass)
 {
-    m_desc.mass = mass;
+    m_mass = mass;
     if (PhysicsWorld* p = Physics())
     {
         p->SetMass(m_id, mass);
-        m_desc.mass = p->Mass(m_id);
+        m_mass = p->Mass(m_id);
     }
 }
 
 void Rigidbody::SetDrag(float drag)
 {
-    m_desc.drag = drag;
+    m_drag = drag;
     if (PhysicsWorld* p = Physics())
     {
         p->SetDrag(m_id, drag);
@@ -86,7 +119,7 @@ void Rigidbody::SetDrag(float drag)
 
 void Rigidbody::SetAngularDrag(float angularDrag)
 {
-    m_desc.angularDrag = angularDrag;
+    m_angularDrag = angularDrag;
     if (PhysicsWorld* p = Physics())
     {
         p->SetAngularDrag(m_id, angularDrag);
@@ -95,7 +128,7 @@ void Rigidbody::SetAngularDrag(float angularDrag)
 
 void Rigidbody::SetUseGravity(bool useGravity)
 {
-    m_desc.useGravity = useGravity;
+    m_useGravity = useGravity;
     if (PhysicsWorld* p = Physics())
     {
         p->SetUseGravity(m_id, useGravity);
@@ -104,7 +137,7 @@ void Rigidbody::SetUseGravity(bool useGravity)
 
 void Rigidbody::SetIsKinematic(bool kinematic)
 {
-    m_desc.isKinematic = kinematic;
+    m_isKinematic = kinematic;
     if (PhysicsWorld* p = Physics())
     {
         p->SetKinematic(m_id, kinematic);
@@ -113,7 +146,7 @@ void Rigidbody::SetIsKinematic(bool kinematic)
 
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond)
 {
-    m_desc.maxAngularVelocity = radiansPerSecond;
+    m_maxAngularVelocity = radiansPerSecond;
     if (PhysicsWorld* p = Physics())
     {
         p->SetMaxAngularVelocity(m_id, radiansPerSecond);
@@ -122,7 +155,7 @@ void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond)
 
 void Rigidbody::SetConstraints(uint32_t constraints)
 {
-    m_desc.constraints = constraints;
+    m_constraints = constraints;
     if (PhysicsWorld* p = Physics())
     {
         p->SetConstraints(m_id, constraints);

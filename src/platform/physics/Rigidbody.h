@@ -8,6 +8,7 @@ namespace tw
 
 class PhysicsSystem;
 class PhysicsWorld;
+template <typename T> class TypeDescriptor;
 
 // A simulated body on a scene object. Its colliders are the Collider components on the object and
 // on its children (up to the next Rigidbody). The body exists from Awake to OnDestroy and takes
@@ -17,19 +18,20 @@ class PhysicsWorld;
 class Rigidbody : public Component
 {
 public:
-    float Mass() const { return m_desc.mass; }
+    float Mass() const { return m_mass; }
     void SetMass(float mass);
-    float Drag() const { return m_desc.drag; }
+    float Drag() const { return m_drag; }
     void SetDrag(float drag);
-    float AngularDrag() const { return m_desc.angularDrag; }
+    float AngularDrag() const { return m_angularDrag; }
     void SetAngularDrag(float angularDrag);
-    bool UseGravity() const { return m_desc.useGravity; }
+    bool UseGravity() const { return m_useGravity; }
     void SetUseGravity(bool useGravity);
-    bool IsKinematic() const { return m_desc.isKinematic; }
+    bool IsKinematic() const { return m_isKinematic; }
     void SetIsKinematic(bool kinematic);
-    float MaxAngularVelocity() const { return m_desc.maxAngularVelocity; }
+    float MaxAngularVelocity() const { return m_maxAngularVelocity; }
     void SetMaxAngularVelocity(float radiansPerSecond);
-    uint32_t Constraints() const { return m_desc.constraints; }
+    // RigidbodyConstraints bits.
+    uint32_t Constraints() const { return m_constraints; }
     void SetConstraints(uint32_t constraints);
 
     Vector3 Velocity() const;
@@ -54,17 +56,30 @@ public:
     BodyId Id() const { return m_id; }
     // Creates the body now if Awake has not yet (colliders call it when they come first).
     BodyId EnsureBody();
+    // Teleports the body to its transform if game code moved the transform since the body last
+    // wrote it. The physics system does this before every step; joints before they are made.
+    void SyncTransform();
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
+    // Content fields: m_mass, m_drag, m_angularDrag, m_useGravity, m_isKinematic,
+    // m_maxAngularVelocity, m_constraints (the RigidbodyConstraints bits as a number).
+    static void Describe(TypeDescriptor<Rigidbody>& d);
+
 private:
     friend class PhysicsSystem;
     PhysicsWorld* Physics() const;
 
-    BodyDesc m_desc;
+    float m_mass = BodyDesc{}.mass;
+    float m_drag = BodyDesc{}.drag;
+    float m_angularDrag = BodyDesc{}.angularDrag;
+    bool m_useGravity = BodyDesc{}.useGravity;
+    bool m_isKinematic = BodyDesc{}.isKinematic;
+    float m_maxAngularVelocity = BodyDesc{}.maxAngularVelocity;
+    uint32_t m_constraints = BodyDesc{}.constraints;
     BodyId m_id;
     PhysicsSystem* m_system = nullptr;
     uint32_t m_syncedChange = 0;

@@ -1,12 +1,20 @@
 #include "platform/physics/SphereCollider.h"
 
 #include "platform/core/Transform.h"
+#include "platform/scene/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tw
 {
+
+void SphereCollider::Describe(TypeDescriptor<SphereCollider>& d)
+{
+    d.Base<Collider>();
+    d.Field("m_center", &SphereCollider::m_center);
+    d.Field("m_radius", &SphereCollider::m_radius);
+}
 
 void SphereCollider::SetCenter(const Vector3& center)
 {
@@ -20,7 +28,7 @@ void SphereCollider::SetRadius(float radius)
     Refresh();
 }
 
-ColliderDesc SphereCollider::Describe() const
+ColliderDesc SphereCollider::DescribeShape() const
 {
     const Vector3 s = GetTransform().LossyScale();
     ColliderDesc desc;

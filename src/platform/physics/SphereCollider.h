@@ -13,8 +13,11 @@ public:
     float Radius() const { return m_radius; }
     void SetRadius(float radius);
 
+    // Content fields: the collider's, then m_center, m_radius.
+    static void Describe(TypeDescriptor<SphereCollider>& d);
+
 protected:
-    ColliderDesc Describe() const override;
+    ColliderDesc DescribeShape() const override;
 
 private:
     Vector3 m_center;
