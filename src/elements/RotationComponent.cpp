@@ -1,0 +1,85 @@
+#include "elements/RotationComponent.h"
+
+#include "game/SRResources.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace tw
+{
+
+std::span<const ResourceEntry> RotationComponent::AudioResources() const
+{
+    using Groups = SRResources::Templates::Audio::SoundGroups;
+    static const ResourceEntry s_groups[] = {Groups::ElementRotate(), Groups::ElementRotateBack()};
+    return s_groups;
+}
+
+void RotationComponent::ConfigureJoint(HingeJointDesc& joint) const
+{
+    joint.anchor = Vector3::Zero();
+    joint.axis = ElementAxis::CalculateAxisVector(m_rotationAxis);
+    joint.useLimits = true;
+    joint.minDegrees = m_RotationLimitMin;
+    joint.maxDegrees = m_RotationLimitMax;
+}
+
+void RotationComponent::OnControllingButtonPressed()
+{
+    InteractiveElement::OnControllingButtonPressed();
+    m_rotatingTowardsTarget = m_type == InteractionType::Hold ? true : !m_rotatingTowardsTarget;
+    PlayMoveSound();
+}
+
+void RotationComponent::OnControllingButtonReleased()
+{
+    InteractiveElement::OnControllingButtonReleased();
+    if (m_type == InteractionType::Hold)
+    {
+        m_rotatingTowardsTarget = false;
+        PlayMoveSound();
+    }
+}
+
+void RotationComponent::OnForceReset()
+{
+    GetTransform().SetLocalRotation(m_resetRotation);
+}
+
+void RotationComponent::PlayMoveSound()
+{
+    using Groups = SRResources::Templates::Audio::SoundGroups;
+    AudioSystem::Current().PlaySound(m_rotatingTowardsTarget ? Groups::ElementRotate().Name()
+                                                             : Groups::ElementRotateBack().Name(),
+                                     1.0f, 1.0f + m_audioPitchModification);
+}
+
+void RotationComponent::Awake()
+{
+    InteractiveElement::Awake();
+    m_rigidBody = GetGameObject().GetComponent<Rigidbody>();
+    m_resetRotation = GetTransform().LocalRotation();
+}
+
+void RotationComponent::FixedUpdate()
+{
+    if (Rigidbody* body = static_cast<Rigidbody*>(m_rigidBody.Get()))
+    {
+        body->AddTorque({0.0f, 0.0f, CurrentTorque()}, ForceMode::Acceleration);
+    }
+}
+
+void RotationComponent::Describe(TypeDescriptor<RotationComponent>& d)
+{
+    d.Base<InteractiveElement>();
+    d.Field("m_type", &RotationComponent::m_type);
+    d.Field("m_rotationForce", &RotationComponent::m_rotationForce);
+    d.Field("m_rotationAxis", &RotationComponent::m_rotationAxis);
+    d.Field("m_RotationLimitMin", &RotationComponent::m_RotationLimitMin);
+    d.Field("m_RotationLimitMax", &RotationComponent::m_RotationLimitMax);
+    d.Field("m_audioPitchModification", &RotationComponent::m_audioPitchModification);
+}
+
+} // namespace tw

@@ -1,0 +1,140 @@
+#pragma once
+
+// A small physics world for element tests: physics, physics-step tweens, a silent recording audio
+// service with every element sound group, the red/blue materials and an input controller that
+// starts unlocked. Balls are real Ball components on the "Ball" layer.
+
+#include "balls/Ball.h"
+#include "elements/ElementTypes.h"
+#include "elements/InteractiveElementController.h"
+#include "elements/InteractiveElementMaterialCache.h"
+#include "game/SRLayers.h"
+#include "game/SRResources.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/scene/AssetDatabase.h"
+#include "platform/tween/TweenService.h"
+#include "platform/tween/TweenSystem.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw::test
+{
+
+class ElementTestWorld : public ::testing::Test
+{
+protected:
+    static constexpr float STEP = 1.0f / 60.0f;
+
+    ElementTestWorld()
+    {
+        RenderAssets::RegisterLoaders(AssetDatabase::Instance());
+        RegisterElementTypes();
+        auto backend = std::make_unique<NullAudioBackend>(AudioService::DEFAULT_SOUND_VOICES +
+                                                          AudioService::MUSIC_VOICES);
+        m_backend = backend.get();
+        auto service = std::make_unique<AudioService>(std::move(backend));
+        AudioClip clip;
+        clip.sampleRate = 44100;
+        clip.channels = 1;
+        clip.samples.assign(441, 0);
+        service->AddClip("Clips/Test", clip);
+        for (const ResourceEntry& group : SRResources::Templates::Audio::SoundGroups::Entries())
+        {
+            SoundGroupDesc desc;
+            desc.name = std::string(group.Name());
+            desc.clips = {"Clips/Test"};
+            desc.voiceLimit = 8;
+            service->CreateGroup(desc);
+        }
+        m_audio = std::make_unique<AudioSystem>(std::move(service));
+        world.AddSystem(m_audio.get());
+
+        GameObject* game = world.CreateObject("GameController");
+        controller = game->AddComponent<InteractiveElementController>();
+        controller->SetInputLocked(false);
+    }
+    ~ElementTestWorld() override
+    {
+        TweenService::Instance().KillAll();
+        world.RemoveSystem(m_audio.get());
+        world.RemoveSystem(&tweens);
+    }
+
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            world.Step(STEP);
+        }
+    }
+    void Run(float seconds) { Step(static_cast<int>(std::lround(seconds / STEP))); }
+
+    // A ball of radius 0.25 without gravity or drag, so every velocity change is an element's.
+    Ball* CreateBall(const Vector3& position, const std::string& name = "Ball")
+    {
+        GameObject* object = world.CreateObject(name);
+        object->SetLayer(SRLayers::Ball().Number());
+        object->GetTransform().SetPosition(position);
+        auto* body = object->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetDrag(0.0f);
+        body->SetAngularDrag(0.0f);
+        object->AddComponent<SphereCollider>()->SetRadius(0.25f);
+        return object->AddComponent<Ball>();
+    }
+    // A free body for an element: no gravity, no drag, so one step's change of velocity is the
+    // element's force or torque times the step.
+    Rigidbody* AddFreeBody(GameObject& object)
+    {
+        auto* body = object.AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetDrag(0.0f);
+        body->SetAngularDrag(0.0f);
+        body->SetMaxAngularVelocity(1000.0f);
+        return body;
+    }
+
+    // Group names of the plays since the last call.
+    std::vector<std::string> TakePlays()
+    {
+        std::vector<std::string> names;
+        for (const auto& record : m_backend->Records())
+        {
+            names.push_back(record.group);
+        }
+        m_backend->ClearRecords();
+        return names;
+    }
+    std::vector<NullAudioBackend::PlayRecord> TakeRecords()
+    {
+        auto records = m_backend->Records();
+        m_backend->ClearRecords();
+        return records;
+    }
+
+    PhysicsWorld& Physics() { return physics.Physics(); }
+
+    World world;
+    TweenSystem tweens{TweenService::Instance()};
+    // The app steps tweens before physics; keep that order.
+    bool tweensAdded = (world.AddSystem(&tweens), true);
+    PhysicsSystem physics{world};
+    InteractiveElementController* controller = nullptr;
+
+private:
+    std::unique_ptr<AudioSystem> m_audio;
+    NullAudioBackend* m_backend = nullptr;
+};
+
+} // namespace tw::test
