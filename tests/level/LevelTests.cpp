@@ -1,0 +1,164 @@
+#include "data/DataTypes.h"
+#include "data/SceneData.h"
+#include "game/FoundationTypes.h"
+#include "game/GameController.h"
+#include "level/Level.h"
+#include "platform/scene/AssetDatabase.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tw
+{
+namespace
+{
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// A level scene started by itself, with its ten events recorded in order.
+class LevelFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static bool s_registered = false;
+        if (!s_registered)
+        {
+            s_registered = true;
+            RegisterFoundationTypes();
+            RegisterDataTypes();
+            TypeRegistry::Instance().RegisterComponent<Level>("Level");
+        }
+        GameController::ResetStatics();
+        m_savedRoots = AssetDatabase::Instance().Roots();
+        auto roots = m_savedRoots;
+        roots.push_back(m_dir.Path());
+        AssetDatabase::Instance().SetRoots(roots);
+        AssetDatabase::Instance().Clear();
+        Record(Level::OnLevelInit, "Init");
+        Record(Level::OnLevelReset, "Reset");
+        Record(Level::OnCountdownStart, "Countdown");
+        Record(Level::OnGameplayStart, "Gameplay");
+        Record(Level::OnLevelEnd, "End");
+        Record(Level::OnLevelFail, "Fail");
+        Record(Level::OnLevelSuccess, "Success");
+        Record(Level::OnLevelContinueCountdownStart, "ContinueCountdown");
+        Record(Level::OnLevelContinueGameplayStart, "ContinueGameplay");
+    }
+    void TearDown() override
+    {
+        AssetDatabase::Instance().SetRoots(m_savedRoots);
+        AssetDatabase::Instance().Clear();
+        GameController::ResetStatics();
+        Time::SetTimeScale(1.0f);
+    }
+    void Record(Level::LevelEvent& event, std::string name)
+    {
+        m_connections.emplace_back(event.Subscribe([this, name](Level&) { m_events.push_back(name); }));
+    }
+    // A level whose scene data gives it `timeLimit` seconds.
+    Level* MakeLevel(float timeLimit)
+    {
+        const auto file = m_dir.Path() / "Test/Quick.asset.json";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << R"({"type": "SceneData", "fields": {"m_scene": {"Name": "Quick"}, "m_timeLimit": )"
+                            << timeLimit << R"(, "m_goldTimeLimit": )" << timeLimit * 0.5f
+                            << R"(, "m_silverTimeLimit": )" << timeLimit * 0.3f << R"(, "m_bronzeTimeLimit": )"
+                            << timeLimit * 0.1f << "}}";
+        SceneLoader::BuildObjects(m_world, nlohmann::json::parse(R"({"objects": [{"name": "Level",
+            "components": [{"type": "Level", "fields": {"m_sceneData": "Test/Quick"}}]}]})"),
+                                  "test");
+        return m_world.FindFirstObjectOfType<Level>();
+    }
+    void Run(float seconds)
+    {
+        for (int i = 0, n = static_cast<int>(seconds / FRAME + 0.5f); i < n; ++i)
+        {
+            m_world.Step(FRAME);
+        }
+    }
+    std::vector<std::string> TakeEvents() { return std::exchange(m_events, {}); }
+
+    test::TempDir m_dir;
+    std::vector<std::filesystem::path> m_savedRoots;
+    World m_world;
+    std::vector<std::string> m_events;
+    std::vector<ScopedConnection> m_connections;
+};
+
+TEST_F(LevelFixture, AStandAloneLevelCountsDownOneSecondInAndWinsWithoutGoals)
+{
+    test::LogCapture log;
+    Level* level = MakeLevel(60.0f);
+    ASSERT_NE(level, nullptr);
+    m_world.Step(FRAME);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Init", "Reset"}));
+    EXPECT_TRUE(GameController::CreatedOnDemand()) << "a level by itself creates the game controller";
+    Run(0.98f);
+    EXPECT_TRUE(TakeEvents().empty()) << "the countdown starts 1 s after the first frame";
+    Run(0.05f);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Countdown"}));
+    EXPECT_NEAR(level->CountdownTimeLeft(), 3.0f, 0.05f);
+    Run(3.05f);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Gameplay", "Success", "End"}))
+        << "no goals: success on the first running frame";
+    EXPECT_FALSE(level->Running());
+}
+
+TEST_F(LevelFixture, TimeRunningOutWhenTheGoalsAreFullIsAFailureThenAContinueResumes)
+{
+    Level* level = MakeLevel(0.01f); // runs out within the first running frame
+    Run(4.1f);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Init", "Reset", "Countdown", "Gameplay", "Fail"}))
+        << "running out of time wins over filling the last goal in the same frame";
+    EXPECT_EQ(Time::TimeScale(), 0.0f) << "the world stands still behind the failed screen";
+
+    level->Continue();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"ContinueCountdown"}));
+    EXPECT_NEAR(level->TimeLeft(), 10.0f, 0.05f);
+    Run(2.9f);
+    EXPECT_TRUE(TakeEvents().empty()) << "the continue countdown runs on real time while the game stands still";
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    Run(0.2f);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"ContinueGameplay", "Success", "End"}));
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+TEST_F(LevelFixture, DeclinedContinueEndsAndRestartCountsDownAgain)
+{
+    Level* level = MakeLevel(0.01f);
+    Run(4.1f);
+    TakeEvents();
+    level->CancelContinue();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"End"}));
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    level->Restart();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Reset", "Countdown"})) << "no intro camera tween on restart";
+}
+
+TEST_F(LevelFixture, ResetDuringAContinueCountdownStartsNormalGameplayNext)
+{
+    Level* level = MakeLevel(0.01f);
+    Run(4.1f);
+    level->Continue();
+    EXPECT_TRUE(level->ContinueCountdownActive());
+    level->Reset();
+    EXPECT_FALSE(level->ContinueCountdownActive());
+    level->StartCountdown();
+    TakeEvents();
+    Time::SetTimeScale(1.0f);
+    Run(3.05f);
+    const auto events = TakeEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "Gameplay") << "not a continue gameplay start";
+}
+
+} // namespace
+} // namespace tw
