@@ -432,6 +432,10 @@ void World::Step(float unscaledDeltaTime)
     clock.time += clock.deltaTime;
     clock.unscaledTime += unscaledDeltaTime;
     clock.fixedAccumulator += clock.deltaTime;
+    for (WorldSystem* system : m_systems)
+    {
+        system->BeginFrame(*this);
+    }
 
     // Fixed steps from accumulated scaled time; a small tolerance keeps 1/60 s frames at one step.
     const float fixedDt = clock.fixedDeltaTime;

@@ -7,6 +7,7 @@ class World;
 
 // An engine service the frame loop drives (physics, tweens, UI, rendering, audio). Systems are
 // called in the order they were added, at these points of a frame:
+//   at the start of a frame: BeginFrame (before any fixed step; replays feed input here)
 //   for each fixed step:  components' FixedUpdate, then every system's FixedStep (physics steps
 //                         the world and raises contacts here)
 //   after LateUpdate:     every system's LateFrame (tweens), then Ui, then Render
@@ -15,6 +16,7 @@ class WorldSystem
 {
 public:
     virtual ~WorldSystem() = default;
+    virtual void BeginFrame(World&) {}
     virtual void FixedStep(World&, float /*fixedDeltaTime*/) {}
     virtual void LateFrame(World&) {}
     virtual void Ui(World&) {}
