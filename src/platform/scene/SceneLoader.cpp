@@ -93,7 +93,7 @@ GameObject* SceneLoader::Instantiate(World& world, std::string_view templatePath
 
 GameObject* SceneLoader::Instantiate(World& world, const ObjectTemplate& objectTemplate, Transform* parent)
 {
-    LoadContext ctx{objectTemplate.path + std::string(TEMPLATE_EXTENSION)};
+    LoadContext ctx{Concat(objectTemplate.path, TEMPLATE_EXTENSION)};
     world.BeginLoadBatch();
     GameObject* root = BuildObject(world, objectTemplate.root, ctx, parent);
     if (root)
@@ -198,7 +198,7 @@ GameObject* SceneLoader::BuildTemplateInstance(World& world, const nlohmann::jso
         return nullptr;
     }
     ++s_templateDepth;
-    LoadContext& inner = ctx.CreateInner(path + std::string(TEMPLATE_EXTENSION));
+    LoadContext& inner = ctx.CreateInner(Concat(path, TEMPLATE_EXTENSION));
     GameObject* root = BuildObject(world, t->root, inner, parent);
     --s_templateDepth;
     if (!root)
