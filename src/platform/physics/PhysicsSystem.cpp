@@ -110,6 +110,54 @@ void PhysicsSystem::FixedStep(World&, float fixedDeltaTime)
     }
 }
 
+void PhysicsSystem::LateFrame(World& world)
+{
+    if (!m_interpolate)
+    {
+        return;
+    }
+    const float alpha = world.Clock().interpolation;
+    for (Rigidbody* body : m_bodies)
+    {
+        Transform& t = body->GetTransform();
+        if (!m_physics.IsBodyEnabled(body->m_id) || m_physics.IsSleeping(body->m_id) ||
+            t.ChangeCount() != body->m_syncedChange)
+        {
+            continue;
+        }
+        const Pose drawn = m_physics.InterpolatedPose(body->m_id, alpha);
+        if (drawn == m_physics.GetPose(body->m_id))
+        {
+            continue;
+        }
+        body->m_restoreLocalPosition = t.LocalPosition();
+        body->m_restoreLocalRotation = t.LocalRotation();
+        t.SetPositionAndRotation(drawn.position, drawn.rotation);
+        body->m_drawnChange = t.ChangeCount();
+        body->m_drawnInterpolated = true;
+    }
+}
+
+void PhysicsSystem::EndOfFrame(World&)
+{
+    for (Rigidbody* body : m_bodies)
+    {
+        if (!body->m_drawnInterpolated)
+        {
+            continue;
+        }
+        body->m_drawnInterpolated = false;
+        Transform& t = body->GetTransform();
+        if (t.ChangeCount() != body->m_drawnChange)
+        {
+            continue;
+        }
+        t.SetLocalPosition(body->m_restoreLocalPosition);
+        t.SetLocalRotation(body->m_restoreLocalRotation);
+        body->m_syncedChange = t.ChangeCount();
+    }
+}
+
 void PhysicsSystem::OnContact(ContactEventType type, const ContactPair& pair)
 {
     Deliver(type, pair, true);

@@ -21,6 +21,18 @@ class World;
 // (OnTrigger*/OnCollision*), pairs in the world's deterministic order. A notification may destroy
 // or deactivate objects; the remaining notifications of that pair are then skipped. Destroy the
 // system before its world; components still alive then simply stop simulating.
+//
+// Drawing between steps: fixed steps rarely line up with frames, so bodies would be drawn where
+// the last step left them and move in uneven jumps. In LateFrame (after the late updates) the
+// system moves the transform of every awake, enabled body to its pose interpolated between the
+// last two steps by the clock's `interpolation`, so the UI and the render pass that follow see
+// smooth motion, one fixed step behind the simulation. In EndOfFrame it puts the true pose back
+// (exactly, as local values) and marks it as its own, so the next step neither sees a move by game
+// code nor loses a bit of the simulation: Update, FixedUpdate and every script outside the draw
+// see true poses. A transform that something else moved between the two is left as it was moved
+// and, like any move by game code, teleports its body at the next step. Bodies whose transform
+// game code moved since the last step are drawn where the game put them.
+// SetInterpolation(false) draws the true poses.
 class PhysicsSystem : public WorldSystem, private PhysicsContactListener
 {
 public:
@@ -36,6 +48,11 @@ public:
     World& GetWorld() { return m_world; }
 
     void FixedStep(World& world, float fixedDeltaTime) override;
+    void LateFrame(World& world) override;
+    void EndOfFrame(World& world) override;
+
+    void SetInterpolation(bool interpolate) { m_interpolate = interpolate; }
+    bool Interpolation() const { return m_interpolate; }
 
     // Used by the components.
     void Register(Rigidbody& body);
@@ -53,6 +70,7 @@ private:
     std::vector<Collider*> m_colliders;
     std::vector<ContactPoint> m_flipped;
     std::vector<Component*> m_receivers;
+    bool m_interpolate = true;
 };
 
 } // namespace tw

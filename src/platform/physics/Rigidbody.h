@@ -83,6 +83,12 @@ private:
     BodyId m_id;
     PhysicsSystem* m_system = nullptr;
     uint32_t m_syncedChange = 0;
+    // Drawing between steps (PhysicsSystem::LateFrame and EndOfFrame): the true local pose and the
+    // transform's change count right after the drawn pose was written.
+    Vector3 m_restoreLocalPosition;
+    Quaternion m_restoreLocalRotation;
+    uint32_t m_drawnChange = 0;
+    bool m_drawnInterpolated = false;
 };
 
 } // namespace tw
