@@ -75,6 +75,37 @@ public:
         m_fixups.clear();
     }
 
+    // The string member `key` of `object`, or `fallback` when absent; a member of another type is
+    // reported and reads as the fallback (content must never make the loader throw).
+    std::string StringMember(const nlohmann::json& object, std::string_view key, std::string fallback = {})
+    {
+        const auto it = object.find(key);
+        if (it == object.end())
+        {
+            return fallback;
+        }
+        if (!it->is_string())
+        {
+            Error(Concat("\"", key, "\" must be a string"));
+            return fallback;
+        }
+        return it->get<std::string>();
+    }
+    int IntMember(const nlohmann::json& object, std::string_view key, int fallback)
+    {
+        const auto it = object.find(key);
+        if (it == object.end())
+        {
+            return fallback;
+        }
+        if (!it->is_number_integer())
+        {
+            Error(Concat("\"", key, "\" must be a whole number"));
+            return fallback;
+        }
+        return it->get<int>();
+    }
+
 private:
     std::string m_file;
     LoadContext* m_outer;

@@ -130,7 +130,7 @@ GameObject* SceneLoader::BuildObject(World& world, const nlohmann::json& descrip
     {
         return BuildTemplateInstance(world, description, ctx, parent);
     }
-    GameObject* object = world.CreateObject(description.value("name", std::string("GameObject")));
+    GameObject* object = world.CreateObject(ctx.StringMember(description, "name", "GameObject"));
     if (parent)
     {
         object->GetTransform().SetParent(parent, false);
@@ -362,7 +362,7 @@ void SceneLoader::ApplyOverride(GameObject& root, const nlohmann::json& o, LoadC
         ctx.Error("an override must be an object");
         return;
     }
-    const std::string path = o.value("path", std::string());
+    const std::string path = ctx.StringMember(o, "path");
     GameObject* target = &root;
     if (!path.empty())
     {
@@ -390,7 +390,7 @@ void SceneLoader::ApplyOverride(GameObject& root, const nlohmann::json& o, LoadC
         ctx.Error(Concat("override of '", target->Name(), "': unknown component type '", type, "'"));
         return;
     }
-    int index = o.value("index", 0);
+    int index = ctx.IntMember(o, "index", 0);
     for (const auto& c : target->Components())
     {
         if (info->isInstance(*c) && index-- == 0)

@@ -66,8 +66,8 @@ Object* ResolveReference(const Json& j, LoadContext& ctx, std::string_view field
         return nullptr;
     }
     GameObject* go = dynamic_cast<GameObject*>(target);
-    const std::string path = j.value("path", std::string());
-    const std::string component = j.value("component", std::string());
+    const std::string path = ctx.StringMember(j, "path");
+    const std::string component = ctx.StringMember(j, "component");
     if (!go)
     {
         auto* c = static_cast<Component*>(target);
