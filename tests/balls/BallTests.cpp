@@ -51,7 +51,8 @@ TEST_F(BallTest, ExtraGravityMakesTheTotalTheMultipleOfWorldGravity)
 
 TEST_F(BallTest, ToggleGravityShowsTheAntiGravityMaterialUntilToggledBackOrShown)
 {
-    auto emitterMaterial = AssetDatabase::Instance().Load<Material>("Materials/EmitterRim");
+    auto emitterMaterial =
+        AssetDatabase::Instance().Load<Material>(SRResources::Materials::Balls::EmitterRim().Path());
     ASSERT_NE(emitterMaterial, nullptr);
     Ball* ball = CreateBall({0, 5, 0});
     auto* renderer = ball->GetGameObject().GetComponent<MeshRenderer>();

@@ -143,7 +143,7 @@ protected:
 
     static std::shared_ptr<Material> BallMaterial()
     {
-        return AssetDatabase::Instance().Load<Material>("Materials/Ball");
+        return AssetDatabase::Instance().Load<Material>(SRResources::Materials::Balls::Ball().Path());
     }
     static std::shared_ptr<Material> AntiGravityMaterial()
     {
