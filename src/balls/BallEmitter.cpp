@@ -22,12 +22,24 @@ namespace tw
 namespace
 {
 
-std::uint32_t SeedFromName(std::string_view name)
+// FNV-1a over the emitter's name and the bytes of its emission root, so two emitters of one level
+// differ while every attempt at the level repeats.
+std::uint32_t Seed(std::string_view name, const Vector3& root)
 {
-    std::uint32_t hash = 2166136261u; // FNV-1a
+    std::uint32_t hash = 2166136261u;
+    auto add = [&hash](unsigned char byte)
+    {
+        hash = (hash ^ byte) * 16777619u;
+    };
     for (const char c : name)
     {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        add(static_cast<unsigned char>(c));
+    }
+    const float coordinates[3] = {root.x, root.y, root.z};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(coordinates);
+    for (size_t i = 0; i < sizeof(coordinates); ++i)
+    {
+        add(bytes[i]);
     }
     return hash != 0 ? hash : 1u;
 }
@@ -68,7 +80,7 @@ void BallEmitter::Reset(float emissionRate, float emissionStartDelay)
     }
     m_emitting = false;
     m_emissionTimer = 0.0f;
-    m_randomState = SeedFromName(GetGameObject().Name());
+    m_randomState = Seed(GetGameObject().Name(), m_emissionRootPosition);
 }
 
 void BallEmitter::StartEmitting()

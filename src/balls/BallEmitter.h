@@ -26,8 +26,8 @@ template <typename T> class TypeDescriptor;
 // 1 / rate seconds have passed since the last, at most one per frame). A rate of 0 or less
 // emits only the first ball.
 //
-// The random points come from a generator reseeded from the emitter's name on every Reset, so a
-// level plays out the same on every attempt.
+// The random points come from a generator reseeded from the emitter's name and place on every
+// Reset, so a level plays out the same on every attempt (recorded replays rely on it).
 class BallEmitter : public Component
 {
 public:
