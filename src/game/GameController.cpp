@@ -1,10 +1,14 @@
 #include "game/GameController.h"
 
+#include "balls/BallController.h"
+#include "data/ContinueController.h"
 #include "data/GameData.h"
+#include "elements/InteractiveElementController.h"
 #include "data/LevelData.h"
 #include "data/SceneData.h"
 #include "game/LoadingController.h"
 #include "game/SingletonObjectHelper.h"
+#include "level/LastBallTriggerController.h"
 #include "level/Level.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -34,7 +38,17 @@ GameController* GameController::Instance()
 
 LoadingController* GameController::GetLoadingController() const { return m_loadingController.Get(); }
 GameData* GameController::GetGameData() const { return m_gameData.Get(); }
+LastBallTriggerController* GameController::GetLastBallTriggerController() const
+{
+    return m_lastBallTriggerController.Get();
+}
 Level* GameController::CurrentLevel() const { return m_currentLevel.Get(); }
+ContinueController* GameController::GetContinueController() const { return m_continueController.Get(); }
+BallController* GameController::GetBallController() const { return m_ballController.Get(); }
+InteractiveElementController* GameController::GetInteractiveElementController() const
+{
+    return m_interactiveElementController.Get();
+}
 
 void GameController::ResetStatics()
 {
@@ -62,10 +76,13 @@ Routine GameController::Boot()
     co_await WaitUntil{[&analytics] { return analytics.IsCompleted(); }};
 
     Log::Info(Concat("GameController: analytics services ", analytics.IsSucceeded() ? "initialised" : "failed to initialise"));
+    m_continueController = GetGameObject().AddComponent<ContinueController>();
     m_loadPhase = 1;
     co_await NextFrame{};
 
     m_loadingController = GetGameObject().AddComponent<LoadingController>();
+    m_ballController = GetGameObject().AddComponent<BallController>();
+    m_interactiveElementController = GetGameObject().AddComponent<InteractiveElementController>();
     m_loadPhase = 2;
     co_await NextFrame{};
 
@@ -74,6 +91,7 @@ Routine GameController::Boot()
     co_await NextFrame{};
 
     GetGameObject().AddComponent<RecordingController>();
+    m_lastBallTriggerController = GetGameObject().AddComponent<LastBallTriggerController>();
     GetGameObject().AddComponent<PrivacyController>();
     GetGameObject().AddComponent<BroadcastController>();
     m_loadPhase = 4;
@@ -103,7 +121,13 @@ void GameController::Update()
     }
 }
 
-void GameController::HandleLevelReset(Level&) {}
+void GameController::HandleLevelReset(Level& level)
+{
+    if (BallController* balls = GetBallController())
+    {
+        balls->Reset(level.BallScale());
+    }
+}
 
 void GameController::RestartLevel()
 {

@@ -10,7 +10,11 @@
 namespace tw
 {
 
+class BallController;
+class ContinueController;
 class GameData;
+class InteractiveElementController;
+class LastBallTriggerController;
 class Level;
 class LevelData;
 class LoadingController;
@@ -46,6 +50,10 @@ public:
 
     LoadingController* GetLoadingController() const;
     GameData* GetGameData() const;
+    ContinueController* GetContinueController() const;
+    BallController* GetBallController() const;
+    InteractiveElementController* GetInteractiveElementController() const;
+    LastBallTriggerController* GetLastBallTriggerController() const;
     Level* CurrentLevel() const;
     LevelData* CurrentLevelData() const { return m_currentLevelData.get(); }
     const std::shared_ptr<LevelData>& SharedCurrentLevelData() const { return m_currentLevelData; }
@@ -70,6 +78,10 @@ private:
 
     Ref<LoadingController> m_loadingController;
     Ref<GameData> m_gameData;
+    Ref<ContinueController> m_continueController;
+    Ref<BallController> m_ballController;
+    Ref<InteractiveElementController> m_interactiveElementController;
+    Ref<LastBallTriggerController> m_lastBallTriggerController;
     Ref<Level> m_currentLevel;
     std::shared_ptr<LevelData> m_currentLevelData;
     int m_loadPhase = 0;
