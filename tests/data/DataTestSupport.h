@@ -40,7 +40,7 @@ protected:
     }
     GameData& Data() { return *m_gameData; }
     LevelAreaData& Area(int globalIndex) { return *m_gameData->Areas().at(static_cast<size_t>(globalIndex)); }
-    LevelData& Level(int globalArea, int slot)
+    LevelData& LevelAt(int globalArea, int slot)
     {
         return *Area(globalArea).Levels()[static_cast<size_t>(slot)];
     }
@@ -49,19 +49,19 @@ protected:
     // reaches it.
     void Complete(int globalArea, int slot, float timeLeft)
     {
-        m_gameData->GetPlayerProgress()->HandleOnLevelEnd(&Level(globalArea, slot), timeLeft);
+        m_gameData->GetPlayerProgress()->HandleOnLevelEnd(&LevelAt(globalArea, slot), timeLeft);
     }
     float GoldTime(int globalArea, int slot)
     {
-        return Level(globalArea, slot).GetSceneData()->GoldTimeLimit();
+        return LevelAt(globalArea, slot).GetSceneData()->GoldTimeLimit();
     }
     float SilverTime(int globalArea, int slot)
     {
-        return Level(globalArea, slot).GetSceneData()->SilverTimeLimit();
+        return LevelAt(globalArea, slot).GetSceneData()->SilverTimeLimit();
     }
     float BronzeTime(int globalArea, int slot)
     {
-        return Level(globalArea, slot).GetSceneData()->BronzeTimeLimit();
+        return LevelAt(globalArea, slot).GetSceneData()->BronzeTimeLimit();
     }
     // Slots 0 to 4 of an area with exactly the silver limit left.
     void CompleteArea(int globalArea)

@@ -49,7 +49,7 @@ protected:
         std::set<int> out;
         for (int slot = 0; slot < LevelAreaData::NUM_LEVELS_PER_AREA; ++slot)
         {
-            if (!Level(area, slot).IsLocked())
+            if (!LevelAt(area, slot).IsLocked())
             {
                 out.insert(slot);
             }
@@ -73,7 +73,7 @@ TEST_F(GameDataTest, BuildsTheTreeFromTheCatalogueInAssetNameOrder)
         ASSERT_EQ(Area(i).Levels().size(), 6u);
         for (int slot = 0; slot < 6; ++slot)
         {
-            LevelData& level = Level(i, slot);
+            LevelData& level = LevelAt(i, slot);
             EXPECT_EQ(level.Area(), &Area(i));
             EXPECT_EQ(level.AreaIndex(), i);
             EXPECT_EQ(level.LevelInAreaIndex(), slot);
@@ -141,7 +141,7 @@ TEST_F(GameDataTest, AreasKnowTheirSectionAndInSectionIndex)
     EXPECT_EQ(Area(12).Section(), SECTION::BLACK);
     EXPECT_EQ(Area(12).AreaIndexInSection(), 2);
     EXPECT_EQ(Data().AreaIndex(nullptr), -1);
-    EXPECT_EQ(GameData::SectionFromLevel(&Level(15, 2)), SECTION::REALITY);
+    EXPECT_EQ(GameData::SectionFromLevel(&LevelAt(15, 2)), SECTION::REALITY);
     EXPECT_EQ(GameData::SectionFromLevel(nullptr), SECTION::ORIGINAL);
 }
 
@@ -187,7 +187,7 @@ TEST_F(GameDataTest, CompletionsOpenLevelsThenTheBossThenTheNextAreaWithEvents)
     EXPECT_EQ(events, (std::vector<std::string>{"area 1", "level 01_00", "level 01_01", "level 01_02",
                                                 "level 01_03"}))
         << "the area is refreshed before its levels, in one pass";
-    EXPECT_TRUE(Level(0, 5).IsLocked()) << "bronze everywhere does not open the gold run";
+    EXPECT_TRUE(LevelAt(0, 5).IsLocked()) << "bronze everywhere does not open the gold run";
 
     events.clear();
     Complete(0, 0, 0.01f);
@@ -200,7 +200,7 @@ TEST_F(GameDataTest, GoldRunOpensOnlyWhenSlots0To4AllCarryGold)
     {
         Complete(0, slot, GoldTime(0, slot));
     }
-    EXPECT_FALSE(Level(0, 5).IsLocked()) << "gold on slots 0 to 4";
+    EXPECT_FALSE(LevelAt(0, 5).IsLocked()) << "gold on slots 0 to 4";
 
     // Start again from a store where one level is a hundredth short of gold.
     SettingsStore::Install(std::make_unique<SettingsStore>());
@@ -209,11 +209,11 @@ TEST_F(GameDataTest, GoldRunOpensOnlyWhenSlots0To4AllCarryGold)
     {
         Complete(0, slot, slot == 2 ? GoldTime(0, slot) - 0.01f : GoldTime(0, slot));
     }
-    EXPECT_TRUE(Level(0, 5).IsLocked()) << "slot 2 has silver only";
+    EXPECT_TRUE(LevelAt(0, 5).IsLocked()) << "slot 2 has silver only";
     int unlocked = 0;
-    Data().OnLevelUnlocked.Subscribe([&](LevelData& level) { unlocked += &level == &Level(0, 5) ? 1 : 0; });
+    Data().OnLevelUnlocked.Subscribe([&](LevelData& level) { unlocked += &level == &LevelAt(0, 5) ? 1 : 0; });
     Complete(0, 2, GoldTime(0, 2));
-    EXPECT_FALSE(Level(0, 5).IsLocked());
+    EXPECT_FALSE(LevelAt(0, 5).IsLocked());
     EXPECT_EQ(unlocked, 1);
 }
 
@@ -262,10 +262,10 @@ TEST_F(GameDataTest, LevelsAreNumberedFivePerAreaAndGoldRunsByArea)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(Level(c.area, c.slot).Name(), c.name) << c.area << "/" << c.slot;
-        EXPECT_EQ(Level(c.area, c.slot).SerialisationId(), c.id);
-        EXPECT_EQ(Level(c.area, c.slot).IsBossLevel(), c.slot == 4);
-        EXPECT_EQ(Level(c.area, c.slot).IsGoldBossLevel(), c.slot == 5);
+        EXPECT_EQ(LevelAt(c.area, c.slot).Name(), c.name) << c.area << "/" << c.slot;
+        EXPECT_EQ(LevelAt(c.area, c.slot).SerialisationId(), c.id);
+        EXPECT_EQ(LevelAt(c.area, c.slot).IsBossLevel(), c.slot == 4);
+        EXPECT_EQ(LevelAt(c.area, c.slot).IsGoldBossLevel(), c.slot == 5);
     }
 }
 
@@ -320,8 +320,8 @@ TEST_F(OtherLanguageTest, ALanguageChangeRenamesEveryAreaAndLevelOnce)
     EXPECT_EQ(levelRenames, 102);
     EXPECT_EQ(Area(11).Name(), "Bereich Zwei") << "Zone is for English only";
     EXPECT_EQ(Area(1).Name(), "Bereich Zwei");
-    EXPECT_EQ(Level(3, 4).Name(), "STUFE 20");
-    EXPECT_EQ(Level(3, 5).Name(), "Goldlauf 4");
+    EXPECT_EQ(LevelAt(3, 4).Name(), "STUFE 20");
+    EXPECT_EQ(LevelAt(3, 5).Name(), "Goldlauf 4");
 }
 
 TEST(LevelMedals, TimeLeftAgainstTheDefaultLimits)
@@ -341,7 +341,7 @@ TEST(LevelMedals, TimeLeftAgainstTheDefaultLimits)
 
 TEST_F(GameDataTest, AStandAloneLevelHasSceneDataOnly)
 {
-    auto scene = Level(2, 1).SharedSceneData();
+    auto scene = LevelAt(2, 1).SharedSceneData();
     LevelData level;
     level.Init(scene);
     EXPECT_EQ(level.GetSceneData(), scene.get());
@@ -351,19 +351,19 @@ TEST_F(GameDataTest, AStandAloneLevelHasSceneDataOnly)
     EXPECT_EQ(level.SerialisationId(), "");
     EXPECT_EQ(GameData::SectionFromLevel(&level), SECTION::ORIGINAL);
     EXPECT_EQ(Data().NextLevel(&level), nullptr);
-    EXPECT_EQ(Data().LevelDataForScene(scene).get(), &Level(2, 1)) << "the tree's level of that scene";
+    EXPECT_EQ(Data().LevelDataForScene(scene).get(), &LevelAt(2, 1)) << "the tree's level of that scene";
     EXPECT_EQ(Data().LevelDataForScene(std::make_shared<SceneData>()), nullptr);
     EXPECT_EQ(Data().LevelDataForScene(nullptr), nullptr);
 }
 
 TEST_F(GameDataTest, NextLevelWalksSlotsThenAreasAcrossSections)
 {
-    EXPECT_EQ(Data().NextLevel(&Level(0, 0)).get(), &Level(0, 1));
-    EXPECT_EQ(Data().NextLevel(&Level(0, 4)).get(), &Level(0, 5));
-    EXPECT_EQ(Data().NextLevel(&Level(0, 5)).get(), &Level(1, 0));
-    EXPECT_EQ(Data().NextLevel(&Level(9, 5)).get(), &Level(10, 0)) << "ORIGINAL into BLACK";
-    EXPECT_EQ(Data().NextLevel(&Level(13, 5)).get(), &Level(14, 0)) << "BLACK into REALITY";
-    EXPECT_EQ(Data().NextLevel(&Level(16, 5)), nullptr);
+    EXPECT_EQ(Data().NextLevel(&LevelAt(0, 0)).get(), &LevelAt(0, 1));
+    EXPECT_EQ(Data().NextLevel(&LevelAt(0, 4)).get(), &LevelAt(0, 5));
+    EXPECT_EQ(Data().NextLevel(&LevelAt(0, 5)).get(), &LevelAt(1, 0));
+    EXPECT_EQ(Data().NextLevel(&LevelAt(9, 5)).get(), &LevelAt(10, 0)) << "ORIGINAL into BLACK";
+    EXPECT_EQ(Data().NextLevel(&LevelAt(13, 5)).get(), &LevelAt(14, 0)) << "BLACK into REALITY";
+    EXPECT_EQ(Data().NextLevel(&LevelAt(16, 5)), nullptr);
     EXPECT_EQ(Data().NextLevel(nullptr), nullptr);
 
     EXPECT_EQ(Data().NextArea(&Area(0)), &Area(1));
@@ -431,7 +431,7 @@ TEST_F(GameDataTest, ResetDeletesEverythingAndRelocksWithEveryLevelsResetEvent)
     EXPECT_EQ(UnlockedSlots(0), (std::set<int>{0}));
     EXPECT_TRUE(RealitySectionLock::IsLocked());
     Medal medal = Medal::Gold;
-    EXPECT_FALSE(Data().GetPlayerProgress()->CurrentMedalForLevel(Level(0, 0), medal));
+    EXPECT_FALSE(Data().GetPlayerProgress()->CurrentMedalForLevel(LevelAt(0, 0), medal));
     EXPECT_EQ(medal, Medal::NoMedal);
 }
 

@@ -58,7 +58,7 @@ TEST(PlayerProgressConversion, SecondsToHundredthsTruncateTowardZero)
 
 TEST_F(PlayerProgressTest, ABestTimeIsStoredInHundredthsAndOnlyStrictlyBetterOnesReplaceIt)
 {
-    LevelData& level = Level(2, 3);
+    LevelData& level = LevelAt(2, 3);
     m_progress->HandleOnLevelEnd(&level, 7.255f);
     EXPECT_EQ(Store().GetInt("02_03"), 725);
     EXPECT_FLOAT_EQ(m_progress->RecordTimeForLevel(level), 7.25f);
@@ -78,18 +78,18 @@ TEST_F(PlayerProgressTest, ABestTimeIsStoredInHundredthsAndOnlyStrictlyBetterOne
 
 TEST_F(PlayerProgressTest, LessThanAHundredthLeftIsNoCompletionButStillRaisesTheEvent)
 {
-    m_progress->HandleOnLevelEnd(&Level(0, 0), 0.004f);
+    m_progress->HandleOnLevelEnd(&LevelAt(0, 0), 0.004f);
     EXPECT_FALSE(Store().HasKey("00_00"));
-    EXPECT_FALSE(m_progress->LevelHasBeenCompleted(Level(0, 0)));
+    EXPECT_FALSE(m_progress->LevelHasBeenCompleted(LevelAt(0, 0)));
     EXPECT_EQ(m_completions, 1);
-    EXPECT_TRUE(Level(0, 1).IsLocked());
+    EXPECT_TRUE(LevelAt(0, 1).IsLocked());
 }
 
 TEST_F(PlayerProgressTest, ADeclinedContinueStoresNothingAndRaisesNothing)
 {
     for (float timeLeft : {0.0f, -0.5f})
     {
-        m_progress->HandleOnLevelEnd(&Level(0, 0), timeLeft);
+        m_progress->HandleOnLevelEnd(&LevelAt(0, 0), timeLeft);
     }
     EXPECT_FALSE(Store().HasKey("00_00"));
     EXPECT_EQ(m_completions, 0);
@@ -119,7 +119,7 @@ TEST_F(PlayerProgressTest, ReadsAreCachedButTheStoreDecidesWhatIsBetter)
 
 TEST_F(PlayerProgressTest, MedalsComeFromTheBestTime)
 {
-    LevelData& level = Level(1, 2);
+    LevelData& level = LevelAt(1, 2);
     Medal medal = Medal::Gold;
     EXPECT_FALSE(m_progress->CurrentMedalForLevel(level, medal));
     EXPECT_EQ(medal, Medal::NoMedal);
@@ -148,7 +148,7 @@ TEST_F(PlayerProgressTest, RangeQueries)
 
 TEST_F(PlayerProgressTest, ResetDeletesEveryKeyClearsTheCacheAndAnnouncesIt)
 {
-    m_progress->HandleOnLevelEnd(&Level(0, 0), 20.0f);
+    m_progress->HandleOnLevelEnd(&LevelAt(0, 0), 20.0f);
     EXPECT_FLOAT_EQ(m_progress->Load("00_00"), 20.0f);
     Store().SetInt("NUM_CONTINUES", 1);
     Store().SetString("EQ_DEVICE", "Phone");
@@ -163,7 +163,7 @@ TEST_F(PlayerProgressTest, ResetDeletesEveryKeyClearsTheCacheAndAnnouncesIt)
         EXPECT_FALSE(Store().HasKey(key)) << key;
     }
     EXPECT_EQ(m_progress->Load("00_00"), 0.0f) << "the cache went with the store";
-    EXPECT_TRUE(Level(0, 1).IsLocked());
+    EXPECT_TRUE(LevelAt(0, 1).IsLocked());
 }
 
 // Round trips through a file-backed store: what SaveIfBest and Reset write is on disk at once.

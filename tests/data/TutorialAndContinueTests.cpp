@@ -24,7 +24,7 @@ protected:
         {
             for (int slot = 0; slot < 6; ++slot)
             {
-                if (tutorials.TutorialPendingForLevel(&Level(area, slot)))
+                if (tutorials.TutorialPendingForLevel(&LevelAt(area, slot)))
                 {
                     out.insert({area, slot});
                 }
