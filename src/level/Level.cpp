@@ -1,14 +1,19 @@
 #include "level/Level.h"
 
+#include "balls/Ball.h"
+#include "balls/BallGoal.h"
 #include "data/GameData.h"
 #include "data/LevelData.h"
 #include "data/SceneData.h"
 #include "game/GameController.h"
 #include "game/LoadingController.h"
 #include "game/Timer.h"
+#include "level/EndOfLevelSequence.h"
+#include "level/LevelCameras.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace tw
 {
@@ -27,16 +32,24 @@ Level::LevelEvent Level::OnLevelContinueGameplayStart;
 void Level::Describe(TypeDescriptor<Level>& d)
 {
     d.Field("m_sceneData", &Level::m_sceneData);
+    d.Field("m_ballGoalDatas", &Level::m_ballGoalDatas);
     d.Field("m_ballScaleFactor", &Level::m_ballScaleFactor);
 }
 
-void Level::Awake() {}
+Level::Level() = default;
+Level::~Level() = default;
+
+void Level::Awake()
+{
+    m_levelCameras = GetGameObject().GetComponentInChildren<LevelCameras>(true);
+}
 
 void Level::Start()
 {
     GameController* controller = GameController::Instance();
     m_countdownTimer = GetGameObject().AddComponent<Timer>();
     m_countdownTimer->Reset(COUNT_DOWN_TIME, false, false, [this] { TimerCountdownComplete(); });
+    m_endOfLevelSequence = std::make_unique<EndOfLevelSequence>(m_levelCameras.Get());
     ResetLevelData();
     OnLevelInit.Raise(*this);
     Reset();
@@ -77,12 +90,24 @@ void Level::Reset()
 {
     m_running = false;
     m_timeLeft = m_levelData && m_levelData->GetSceneData() ? m_levelData->GetSceneData()->TimeLimit() : 0.0f;
+    for (const BallGoalLevelData& goalData : m_ballGoalDatas)
+    {
+        goalData.ApplyDataToGoal();
+    }
+    if (m_endOfLevelSequence)
+    {
+        m_endOfLevelSequence->Reset();
+    }
     m_continueCountdownActive = false;
     OnLevelReset.Raise(*this);
 }
 
 void Level::TweenToGameCameraAndThenStartCountdown(Action onComplete)
 {
+    if (LevelCameras* cameras = m_levelCameras.Get())
+    {
+        cameras->TweenToGameCamera(CAMERA_TRANSITION_TIME, nullptr);
+    }
     Ref<Level> self = this;
     Timer::DelayedCall(COUNTDOWN_DELAY, false, [self, onComplete] {
         if (Level* level = self.Get())
@@ -102,6 +127,13 @@ void Level::StartCountdown()
     {
         timer->Reset();
         timer->StartTimer();
+    }
+    for (const BallGoalLevelData& goalData : m_ballGoalDatas)
+    {
+        if (BallGoal* goal = goalData.Goal())
+        {
+            goal->StartLightAnimation();
+        }
     }
     OnCountdownStart.Raise(*this);
 }
@@ -154,11 +186,44 @@ void Level::Update()
     }
 }
 
-bool Level::SuccessfullyCompleted() const { return true; }
+bool Level::SuccessfullyCompleted() const { return AllGoalsAtCapacity(m_ballGoalDatas); }
 
-int Level::BallsToGo() const { return 0; }
+bool Level::AllGoalsAtCapacity(const std::vector<BallGoalLevelData>& ballGoalDatas)
+{
+    for (const BallGoalLevelData& goalData : ballGoalDatas)
+    {
+        const BallGoal* goal = goalData.Goal();
+        if (goal && !goal->HasReachedCapacity())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Level::BallsToGo() const
+{
+    int toGo = 0;
+    for (const BallGoalLevelData& goalData : m_ballGoalDatas)
+    {
+        if (const BallGoal* goal = goalData.Goal())
+        {
+            toGo += goal->BallsToGo();
+        }
+    }
+    return toGo;
+}
 
 Vector3 Level::BallScale() const { return Vector3::One() * m_ballScaleFactor; }
+
+void Level::StartEndOfLevelSequence(Ball& lastBall, float slowedTimeScale, bool zoom)
+{
+    if (m_endOfLevelSequence)
+    {
+        m_endOfLevelSequence->StartTransition(lastBall.GetTransform().Position(), slowedTimeScale, zoom,
+                                              END_OF_LEVEL_SEQUENCE_TRANSITION_TIME);
+    }
+}
 
 void Level::HandleLevelSuccess()
 {
@@ -194,6 +259,10 @@ void Level::HandleContinueGameplayStart()
 void Level::HandleLevelEnd()
 {
     Time::SetTimeScale(1.0f);
+    if (m_endOfLevelSequence)
+    {
+        m_endOfLevelSequence->StartTransitionBack(END_OF_LEVEL_SEQUENCE_TRANSITION_BACK_TIME);
+    }
     OnLevelEnd.Raise(*this);
 }
 

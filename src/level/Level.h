@@ -1,5 +1,8 @@
 #pragma once
 
+#include "balls/BallGoal.h"
+#include "balls/BallGoalLevelData.h"
+#include "level/LevelCameras.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -9,15 +12,17 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tw
 {
 
+class Ball;
+class EndOfLevelSequence;
 class LevelData;
 class SceneData;
 class Timer;
 class TutorialData;
-class LevelCameras;
 
 // One level's run: the time left, the countdown before play, success (every goal full) and
 // failure (time used up), the continue after a failure, and the end. Every step is announced
@@ -63,12 +68,21 @@ public:
     void HandleContinueCountdownStart();
     void HandleContinueGameplayStart();
     void HandleLevelEnd();
+    // The slow-motion finish at the last ball, over END_OF_LEVEL_SEQUENCE_TRANSITION_TIME. Called
+    // by the last-ball trigger controller; nothing before the level's first frame.
+    void StartEndOfLevelSequence(Ball& lastBall, float slowedTimeScale, bool zoom);
 
     // Sum over the goals of capacity minus the balls that reached them.
     int BallsToGo() const;
     float TimeLeft() const { return m_timeLeft; }
     float CountdownTimeLeft() const;
     bool SuccessfullyCompleted() const;
+    // True when every listed goal has received at least its capacity; true for an empty list.
+    static bool AllGoalsAtCapacity(const std::vector<BallGoalLevelData>& ballGoalDatas);
+    const std::vector<BallGoalLevelData>& BallGoalDatas() const { return m_ballGoalDatas; }
+    // May be null: a level scene without a camera rig.
+    LevelCameras* Cameras() const { return m_levelCameras.Get(); }
+    EndOfLevelSequence* GetEndOfLevelSequence() const { return m_endOfLevelSequence.get(); }
     bool Running() const { return m_running; }
     bool ContinueCountdownActive() const { return m_continueCountdownActive; }
     LevelData* Data() const { return m_levelData.get(); }
@@ -77,6 +91,8 @@ public:
     Vector3 BallScale() const;
     float BallScaleFactor() const { return m_ballScaleFactor; }
 
+    Level();
+    ~Level() override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -90,8 +106,11 @@ private:
     void HandleLevelFailed();
 
     AssetRef<SceneData> m_sceneData;
+    std::vector<BallGoalLevelData> m_ballGoalDatas;
     float m_ballScaleFactor = 1.0f;
     std::shared_ptr<LevelData> m_levelData;
+    Ref<LevelCameras> m_levelCameras;
+    std::unique_ptr<EndOfLevelSequence> m_endOfLevelSequence;
     Ref<Timer> m_countdownTimer;
     float m_timeLeft = 0.0f;
     bool m_running = false;
