@@ -1,12 +1,15 @@
 #include "app/GameTypes.h"
 
+#include "balls/BallTypes.h"
 #include "data/DataTypes.h"
+#include "elements/ElementTypes.h"
 #include "device/DeviceTypes.h"
 #include "game/FoundationTypes.h"
 #include "game/GameController.h"
 #include "input/InputTypes.h"
 #include "level/Level.h"
 #include "services/ServiceTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/TypeRegistry.h"
@@ -24,7 +27,10 @@ void RegisterGameTypes()
     s_done = true;
     RenderAssets::RegisterComponents(TypeRegistry::Instance());
     RenderAssets::RegisterLoaders(AssetDatabase::Instance());
+    RegisterPhysicsTypes();
     RegisterFoundationTypes();
+    RegisterBallTypes();
+    RegisterElementTypes();
     RegisterDataTypes();
     RegisterInputTypes();
     RegisterDeviceTypes();
