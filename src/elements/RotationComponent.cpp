@@ -4,7 +4,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace tw
@@ -17,13 +17,15 @@ std::span<const ResourceEntry> RotationComponent::AudioResources() const
     return s_groups;
 }
 
-void RotationComponent::ConfigureJoint(HingeJointDesc& joint) const
+void RotationComponent::ConfigureJoint(HingeJoint& joint) const
 {
-    joint.anchor = Vector3::Zero();
-    joint.axis = ElementAxis::CalculateAxisVector(m_rotationAxis);
-    joint.useLimits = true;
-    joint.minDegrees = m_RotationLimitMin;
-    joint.maxDegrees = m_RotationLimitMax;
+    joint.SetAnchor(Vector3::Zero());
+    joint.SetAxis(ElementAxis::CalculateAxisVector(m_rotationAxis));
+    joint.SetUseLimits(true);
+    JointLimits limits = joint.Limits();
+    limits.min = m_RotationLimitMin;
+    limits.max = m_RotationLimitMax;
+    joint.SetLimits(limits);
 }
 
 void RotationComponent::OnControllingButtonPressed()
@@ -61,6 +63,10 @@ void RotationComponent::Awake()
     InteractiveElement::Awake();
     m_rigidBody = GetGameObject().GetComponent<Rigidbody>();
     m_resetRotation = GetTransform().LocalRotation();
+    if (HingeJoint* joint = GetGameObject().GetComponent<HingeJoint>())
+    {
+        ConfigureJoint(*joint);
+    }
 }
 
 void RotationComponent::FixedUpdate()

@@ -7,7 +7,7 @@ namespace tw
 {
 
 class Rigidbody;
-struct HingeJointDesc;
+class HingeJoint;
 
 // A part on a hinge that swings between its two limits. Every physics step adds a world angular
 // acceleration of (0, 0, +m_rotationForce) while it rotates towards its target and
@@ -21,10 +21,11 @@ public:
     bool RotatingTowardsTarget() const { return m_rotatingTowardsTarget; }
     // The world z torque of the next physics step.
     float CurrentTorque() const { return m_rotatingTowardsTarget ? m_rotationForce : -m_rotationForce; }
-    // Writes the element's hinge settings into `joint`: anchor at the origin, the axis of
-    // m_rotationAxis, limits on between m_RotationLimitMin and m_RotationLimitMax. The joint's
-    // other settings are kept.
-    void ConfigureJoint(HingeJointDesc& joint) const;
+    // Gives `joint` the element's hinge settings: anchor at the origin, the axis of
+    // m_rotationAxis, limits on between m_RotationLimitMin and m_RotationLimitMax; its other
+    // settings are kept. Awake does it for the HingeJoint on the element's object, so the
+    // element's own (possibly overridden) values always decide.
+    void ConfigureJoint(HingeJoint& joint) const;
 
     std::span<const ResourceEntry> AudioResources() const override;
     void OnControllingButtonPressed() override;

@@ -4,7 +4,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace tw
@@ -23,17 +23,15 @@ Vector3 SliderComponent::CurrentForce() const
                                              m_moveAxis);
 }
 
-void SliderComponent::ConfigureJoint(ConfigurableJointDesc& joint) const
+void SliderComponent::ConfigureJoint(ConfigurableJoint& joint) const
 {
-    joint.anchor = Vector3::Zero();
-    joint.axis = ElementAxis::CalculateAxisVector(m_moveAxis);
-    joint.xMotion = JointMotion::Limited;
-    joint.yMotion = JointMotion::Locked;
-    joint.zMotion = JointMotion::Locked;
-    joint.angularXMotion = JointMotion::Locked;
-    joint.angularYMotion = JointMotion::Locked;
-    joint.angularZMotion = JointMotion::Locked;
-    joint.linearLimit = m_limit;
+    joint.SetAnchor(Vector3::Zero());
+    joint.SetAxis(ElementAxis::CalculateAxisVector(m_moveAxis));
+    joint.SetLinearMotion(JointMotion::Limited, JointMotion::Locked, JointMotion::Locked);
+    joint.SetAngularMotion(JointMotion::Locked, JointMotion::Locked, JointMotion::Locked);
+    SoftJointLimit limit = joint.LinearLimit();
+    limit.limit = m_limit;
+    joint.SetLinearLimit(limit);
 }
 
 void SliderComponent::OnControllingButtonPressed()
@@ -71,6 +69,10 @@ void SliderComponent::Awake()
     InteractiveElement::Awake();
     m_rigidBody = GetGameObject().GetComponent<Rigidbody>();
     m_resetPosition = GetTransform().LocalPosition();
+    if (ConfigurableJoint* joint = GetGameObject().GetComponent<ConfigurableJoint>())
+    {
+        ConfigureJoint(*joint);
+    }
 }
 
 void SliderComponent::FixedUpdate()

@@ -7,7 +7,7 @@ namespace tw
 {
 
 class Rigidbody;
-struct ConfigurableJointDesc;
+class ConfigurableJoint;
 
 // A part on a slide joint that moves between the two ends of its travel. Every physics step adds
 // a world acceleration of +m_slideForce along m_moveAxis while it moves towards its target and
@@ -20,10 +20,10 @@ public:
     bool MovingTowardsTarget() const { return m_movingTowardsTarget; }
     // The world force of the next physics step.
     Vector3 CurrentForce() const;
-    // Writes the slide settings into `joint`: anchor at the origin, the axis of m_moveAxis, linear
-    // motion limited to m_limit along it and locked across it, every rotation locked. Other
-    // settings are kept.
-    void ConfigureJoint(ConfigurableJointDesc& joint) const;
+    // Gives `joint` the slide settings: anchor at the origin, the axis of m_moveAxis, linear motion
+    // limited to m_limit along it and locked across it, every rotation locked; its other settings
+    // are kept. Awake does it for the ConfigurableJoint on the element's object.
+    void ConfigureJoint(ConfigurableJoint& joint) const;
 
     std::span<const ResourceEntry> AudioResources() const override;
     void OnControllingButtonPressed() override;

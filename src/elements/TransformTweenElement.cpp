@@ -4,6 +4,7 @@
 #include "game/SRResources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsTweens.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/TweenService.h"
 
@@ -74,37 +75,10 @@ Tween TransformTweenElement::CreateSequence(Rigidbody& rigidBody, const Vector3&
                                             const Vector3& rotTarget, float duration)
 {
     TweenService& tweens = TweenService::Instance();
-    const Ref<Component> body(&rigidBody);
     // The children run linearly; the sequence's own ease shapes the whole move.
-    Tween move = tweens.To(
-        [body]
-        {
-            const auto* b = static_cast<const Rigidbody*>(body.Get());
-            return b != nullptr ? b->Position() : Vector3::Zero();
-        },
-        [body](const Vector3& p)
-        {
-            if (auto* b = static_cast<Rigidbody*>(body.Get()))
-            {
-                b->MovePosition(p);
-            }
-        },
-        posTarget, duration);
+    Tween move = PhysicsTweens::Move(tweens, rigidBody, posTarget, duration);
     move.SetEase(Ease::Linear);
-    Tween turn = tweens.To(
-        [body]
-        {
-            const auto* b = static_cast<const Rigidbody*>(body.Get());
-            return b != nullptr ? b->Rotation() : Quaternion::Identity();
-        },
-        [body](const Quaternion& q)
-        {
-            if (auto* b = static_cast<Rigidbody*>(body.Get()))
-            {
-                b->MoveRotation(q);
-            }
-        },
-        Quaternion::Euler(rotTarget), duration);
+    Tween turn = PhysicsTweens::Rotate(tweens, rigidBody, Quaternion::Euler(rotTarget), duration);
     turn.SetEase(Ease::Linear);
     Tween sequence = tweens.CreateSequence();
     sequence.Insert(0.0f, move).Insert(0.0f, turn);

@@ -8,7 +8,7 @@ namespace tw
 {
 
 // Reports what its object's trigger collider overlaps: OnVolumeEntered in the physics step a
-// collider first overlaps, OnVolumeStay in every step it overlaps (the entering step included).
+// collider first overlaps, OnVolumeStay in every later step it still overlaps.
 // Put it on an object of its own without a rigid body, so only its own trigger reports.
 class TriggerVolume : public Component
 {

@@ -155,7 +155,8 @@ TEST_F(ElementModelTest, PressAndReleaseReachElementsOfThatColourInRegistrationO
     world.Destroy(&c->GetGameObject());
     Step();
     controller->Released(Type::Red);
-    EXPECT_EQ(log, std::vector<std::string>{"A release"}) << "the second entry of C reads as none once C is gone";
+    EXPECT_EQ(log, std::vector<std::string>{"A release"})
+        << "the second entry of C reads as none once C is gone";
 }
 
 TEST_F(ElementModelTest, LockedInputChangesNothingAndUnlockingFindsNothingHeld)

@@ -5,6 +5,7 @@
 // starts unlocked. Balls are real Ball components on the "Ball" layer.
 
 #include "balls/Ball.h"
+#include "balls/BallTypes.h"
 #include "elements/ElementTypes.h"
 #include "elements/InteractiveElementController.h"
 #include "elements/InteractiveElementMaterialCache.h"
@@ -19,8 +20,10 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/scene/AssetDatabase.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
+#include "support/LogCapture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -39,6 +42,14 @@ protected:
     ElementTestWorld()
     {
         RenderAssets::RegisterLoaders(AssetDatabase::Instance());
+        static const bool s_registered = []
+        {
+            RenderAssets::RegisterComponents(TypeRegistry::Instance());
+            return true;
+        }();
+        (void)s_registered;
+        RegisterPhysicsTypes();
+        RegisterBallTypes();
         RegisterElementTypes();
         auto backend = std::make_unique<NullAudioBackend>(AudioService::DEFAULT_SOUND_VOICES +
                                                           AudioService::MUSIC_VOICES);
@@ -124,6 +135,25 @@ protected:
     }
 
     PhysicsWorld& Physics() { return physics.Physics(); }
+
+    // Builds objects from a scene description (the content path: fields by name, references by
+    // id) and runs one frame so they have started. Fails the test on any content error.
+    void Build(const char* description)
+    {
+        const auto json = Json::parse(description);
+        LogCapture log;
+        SceneLoader::BuildObjects(world, json, "test");
+        Step();
+        for (const auto& entry : log.Entries())
+        {
+            EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
+        }
+    }
+    template <typename T> T* Find(std::string_view name)
+    {
+        GameObject* object = world.Find(name);
+        return object != nullptr ? object->GetComponent<T>() : nullptr;
+    }
 
     World world;
     TweenSystem tweens{TweenService::Instance()};
