@@ -56,7 +56,8 @@ public:
     // Keeps a root object (and its children) across scene loads.
     void DontDestroyOnLoad(GameObject& object);
 
-    // Objects in creation order (destroyed ones included until the end of the frame).
+    // Objects in creation order (destroyed ones included until the end of the frame; an object
+    // destroyed immediately leaves a null entry until then).
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
     // The first active, enabled component of type T in the loaded scenes, in creation order.
     template <typename T>
@@ -64,7 +65,7 @@ public:
     {
         for (const auto& obj : m_objects)
         {
-            if (obj->IsDestroying() || (!includeInactive && !obj->ActiveInHierarchy()))
+            if (!obj || obj->IsDestroying() || (!includeInactive && !obj->ActiveInHierarchy()))
             {
                 continue;
             }
@@ -84,7 +85,7 @@ public:
         std::vector<T*> out;
         for (const auto& obj : m_objects)
         {
-            if (obj->IsDestroying() || (!includeInactive && !obj->ActiveInHierarchy()))
+            if (!obj || obj->IsDestroying() || (!includeInactive && !obj->ActiveInHierarchy()))
             {
                 continue;
             }

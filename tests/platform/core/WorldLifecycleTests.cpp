@@ -257,3 +257,26 @@ TEST(Transform, ReparentingKeepsTheWorldPose)
 
 } // namespace
 } // namespace tw
+
+namespace tw
+{
+namespace
+{
+TEST(WorldLifecycle, QueriesSkipObjectsDestroyedImmediately)
+{
+    World world;
+    struct Marker : Component
+    {
+    };
+    GameObject* gone = world.CreateObject("gone");
+    gone->AddComponent<Marker>();
+    GameObject* kept = world.CreateObject("kept");
+    auto* marker = kept->AddComponent<Marker>();
+    world.DestroyImmediate(gone);
+    EXPECT_EQ(world.FindFirstObjectOfType<Marker>(), marker);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(world.Find("gone"), nullptr);
+    EXPECT_EQ(world.FindWithTag("Untagged"), kept);
+}
+} // namespace
+} // namespace tw
