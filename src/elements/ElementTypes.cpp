@@ -5,6 +5,7 @@
 #include "elements/CustomInteractiveElementColourChange.h"
 #include "elements/ElementAxis.h"
 #include "elements/Fan.h"
+#include "elements/FieldElementTypes.h"
 #include "elements/Flipper.h"
 #include "elements/InteractiveElement.h"
 #include "elements/InteractiveElementController.h"
@@ -48,6 +49,7 @@ void RegisterElementTypes()
     registry.RegisterComponent<Cannon>("Cannon");
     registry.RegisterComponent<PowerMeter>("PowerMeter");
     registry.RegisterComponent<TriggerVolume>("TriggerVolume");
+    RegisterFieldElementTypes();
 }
 
 } // namespace tw
