@@ -2,6 +2,7 @@
 
 #include "app/GameTypes.h"
 #include "app/LevelResultLog.h"
+#include "game/ReplaySystem.h"
 #include "app/WindowFrontEnd.h"
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
@@ -151,6 +152,45 @@ void Application::CreateSystems()
     m_world->AddSystem(m_audioSystem.get());
 }
 
+bool Application::SetUpReplay()
+{
+    if (!m_options.replay.empty())
+    {
+        std::string error;
+        auto replay = Replay::Load(m_options.replay, error);
+        if (!replay)
+        {
+            Log::Error(Concat("--replay: ", error));
+            return false;
+        }
+        if (!m_options.level.empty() && m_options.level != replay->level)
+        {
+            Log::Error(Concat("--replay: ", m_options.replay, " was recorded on level ", replay->level, ", not on ",
+                              m_options.level));
+            return false;
+        }
+        m_options.level = replay->level;
+        m_replaySystem = std::make_unique<ReplaySystem>(ReplaySystem::Mode::Play, m_options.replay, std::move(*replay));
+        // The recording is the only input of a replayed run.
+        m_inputSystem->SetKeyboardPresent(false);
+        m_inputSystem->SetMousePresent(false);
+    }
+    else if (!m_options.record.empty())
+    {
+        if (m_options.level.empty())
+        {
+            Log::Error("--record needs --level: a replay records one level");
+            return false;
+        }
+        m_replaySystem = std::make_unique<ReplaySystem>(ReplaySystem::Mode::Record, m_options.record);
+    }
+    if (m_replaySystem)
+    {
+        m_world->AddSystem(m_replaySystem.get());
+    }
+    return true;
+}
+
 bool Application::LoadFirstScene()
 {
     const std::string scene = m_options.level.empty() ? std::string("Systems") : m_options.level;
@@ -189,7 +229,7 @@ int Application::RunWindowed()
             break;
         }
     }
-    return 0;
+    return ReplayExitCode();
 }
 
 int Application::RunHeadless()
@@ -197,23 +237,42 @@ int Application::RunHeadless()
     const float dt = m_options.dt;
     for (int frame = 0; m_options.frames < 0 || frame < m_options.frames; ++frame)
     {
-        if (s_quitRequested)
+        if (s_quitRequested || (m_replaySystem && m_replaySystem->Finished()))
         {
             break;
         }
         m_world->Step(dt);
     }
-    return 0;
+    return ReplayExitCode();
+}
+
+int Application::ReplayExitCode() const
+{
+    if (!m_replaySystem || m_options.replay.empty())
+    {
+        return 0;
+    }
+    if (!m_replaySystem->Finished())
+    {
+        Log::Error(Concat("replay ", m_options.replay, ": the level had not ended when the run stopped"));
+        return 1;
+    }
+    return m_replaySystem->MatchedRecording() ? 0 : 1;
 }
 
 void Application::Shutdown()
 {
+    if (m_replaySystem && !m_options.record.empty() && !m_replaySystem->Finished())
+    {
+        m_replaySystem->Write(); // an unfinished recording is still kept
+    }
     if (m_world)
     {
         m_world->SendApplicationQuit();
         m_sdlInput.reset();
         m_frontEnd.reset();
         m_world.reset();
+        m_replaySystem.reset();
         InputSystem::Install(nullptr);
         m_inputSystem.reset();
         m_physicsSystem.reset();
@@ -256,7 +315,7 @@ int Application::Run()
             Screen::SetSize(pixelWidth, pixelHeight);
         });
     }
-    if (!LoadFirstScene())
+    if (!SetUpReplay() || !LoadFirstScene())
     {
         Shutdown();
         return 1;

@@ -10,6 +10,7 @@ namespace tw
 class AudioSystem;
 class InputSystem;
 class LevelResultLog;
+class ReplaySystem;
 class PhysicsSystem;
 class SdlInput;
 class WindowFrontEnd;
@@ -37,9 +38,11 @@ public:
 
 private:
     bool Initialise();
+    bool SetUpReplay();
     bool LoadFirstScene();
     int RunHeadless();
     int RunWindowed();
+    int ReplayExitCode() const;
     void Shutdown();
 
     void CreateSystems();
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<InputSystem> m_inputSystem;
     std::unique_ptr<SdlInput> m_sdlInput;
     std::unique_ptr<LevelResultLog> m_resultLog;
+    std::unique_ptr<ReplaySystem> m_replaySystem;
 };
 
 } // namespace tw

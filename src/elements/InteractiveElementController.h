@@ -51,6 +51,8 @@ public:
     void Register(InteractiveElement& element);
     void UnRegister(InteractiveElement& element);
     int ElementCount() const { return static_cast<int>(m_elements.size()); }
+    // The registered elements, in registration order (entries may read as none once destroyed).
+    const std::vector<Ref<InteractiveElement>>& Elements() const { return m_elements; }
 
     // Ignored while input is locked (the held state does not change either). Otherwise records
     // the control as held (or not) and calls OnControllingButtonPressed (Released) on every

@@ -9,6 +9,7 @@
 #include "game/LoadingController.h"
 #include "game/SingletonObjectHelper.h"
 #include "level/LastBallTriggerController.h"
+#include "input/InputUtility.h"
 #include "level/Level.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -71,6 +72,7 @@ Routine GameController::Boot()
 {
     // Phase 0: platform services; the analytics client finishes its start-up on a later poll.
     m_loadPhase = 0;
+    InputUtility::EnableEnhancedTouchSupport();
     DeepLinks::Create(URL_SCHEME);
     AnalyticsInitialization analytics = AnalyticsServices::InitializeAsync({"production"});
     co_await WaitUntil{[&analytics] { return analytics.IsCompleted(); }};
@@ -118,6 +120,15 @@ void GameController::Update()
     {
         // The UI controller shows the first screen once it exists.
         m_shownFirstScreen = true;
+    }
+    // Until the HUD's buttons exist, the arrow keys are RED (left) and BLUE (right).
+    if (InteractiveElementController* elements = GetInteractiveElementController())
+    {
+        elements->ApplyArrowKeys(InputSystem::Current());
+    }
+    if (Level* level = CurrentLevel(); level && level->Running() && InputUtility::WasPressedThisFrame(Key::R))
+    {
+        RestartLevel();
     }
 }
 
