@@ -9,6 +9,7 @@
 #include "game/LoadingController.h"
 #include "game/Timer.h"
 #include "level/EndOfLevelSequence.h"
+#include "level/LevelAudio.h"
 #include "level/LevelCameras.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -41,12 +42,17 @@ Level::~Level() = default;
 
 void Level::Awake()
 {
+    m_levelAudio = GetGameObject().AddComponent<LevelAudio>();
     m_levelCameras = GetGameObject().GetComponentInChildren<LevelCameras>(true);
 }
 
 void Level::Start()
 {
     GameController* controller = GameController::Instance();
+    if (LevelAudio* levelAudio = m_levelAudio.Get())
+    {
+        levelAudio->Reset();
+    }
     m_countdownTimer = GetGameObject().AddComponent<Timer>();
     m_countdownTimer->Reset(COUNT_DOWN_TIME, false, false, [this] { TimerCountdownComplete(); });
     m_endOfLevelSequence = std::make_unique<EndOfLevelSequence>(m_levelCameras.Get());

@@ -19,6 +19,7 @@ namespace tw
 
 class Ball;
 class EndOfLevelSequence;
+class LevelAudio;
 class LevelData;
 class SceneData;
 class Timer;
@@ -109,6 +110,7 @@ private:
     std::vector<BallGoalLevelData> m_ballGoalDatas;
     float m_ballScaleFactor = 1.0f;
     std::shared_ptr<LevelData> m_levelData;
+    Ref<LevelAudio> m_levelAudio;
     Ref<LevelCameras> m_levelCameras;
     std::unique_ptr<EndOfLevelSequence> m_endOfLevelSequence;
     Ref<Timer> m_countdownTimer;
