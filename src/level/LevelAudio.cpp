@@ -247,6 +247,11 @@ void LevelAudio::RefreshLevelFxPitch()
                    1.0f - 0.5f * (1.0f - Time::TimeScale()));
 }
 
+void LevelAudio::OnPauseToggled(bool)
+{
+    RefreshLevelFxPitch();
+}
+
 float LevelAudio::MixerVolume(const AudioService& mixer, std::string_view name)
 {
     return mixer.GetMixerParameter(name).value_or(0.0f);

@@ -31,8 +31,9 @@ class LevelSoundGroupCreator;
 //   CurrentLevelData), creates the game-wide audio: the game-wide groups, the "Music" playlist,
 //   playing. Then subscribes to the level events (init, reset, countdown, end, continue).
 // - Update: while the time scale is below 1, "LevelFxPitch" = 0.5 + 0.5 x time scale (0.55 at
-//   0.1, 0.5 at 0). Returning to 1 leaves the pitch where it was: the next reset, or play resuming
-//   after a continue, sets it back to 1 and the volume to 0 dB.
+//   0.1, 0.5 at 0); likewise whenever the pause toggles (OnPauseToggled). Returning to 1 leaves the pitch
+//   where it was: the next reset, or play resuming after a continue, sets it back to 1 and the volume to 0
+//   dB.
 // - OnLevelEnd: fades "LevelFxVolume" to -80 dB over LEVEL_FX_FADE_DURATION seconds of real time,
 //   so the fade takes one real second whatever the time scale does meanwhile.
 // - Boss music: at init a non-boss level switches a playing "Boss" clip to "SecondTwo"; at the
@@ -81,6 +82,9 @@ public:
     void ResetLevelFx(Level& level);
     // "LevelFxPitch" to 1 - 0.5 x (1 - time scale).
     void RefreshLevelFxPitch();
+    // The pause screen's toggle: the pitch follows the time scale the pause left (so resuming
+    // from a pause plays the level's sounds at full pitch again).
+    void OnPauseToggled(bool paused);
 
     // An exposed mixer parameter; 0 for one the mixer does not have.
     static float MixerVolume(const AudioService& mixer, std::string_view name);

@@ -336,6 +336,15 @@ TEST_F(LevelAudioFixture, LevelFxPitchFollowsASlowedOrStoppedGameAndTheResetRest
     ASSERT_FLOAT_EQ(Parameter("LevelFxPitch"), 0.5f);
     level->HandleContinueGameplayStart();
     EXPECT_EQ(Parameter("LevelFxPitch"), 1.0f) << "play resuming after a continue restores it too";
+
+    // A pause stops the game; leaving it toggles back at full speed.
+    LevelAudio* levelAudio = level->GetGameObject().GetComponent<LevelAudio>();
+    Time::SetTimeScale(0.0f);
+    levelAudio->OnPauseToggled(true);
+    EXPECT_FLOAT_EQ(Parameter("LevelFxPitch"), 0.5f);
+    Time::SetTimeScale(1.0f);
+    levelAudio->OnPauseToggled(false);
+    EXPECT_EQ(Parameter("LevelFxPitch"), 1.0f) << "resuming from a pause plays at full pitch";
 }
 
 TEST_F(LevelAudioFixture, FadeOutReachesSilenceOneRealSecondAfterTheEndWhateverTheTimeScale)
