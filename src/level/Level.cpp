@@ -8,6 +8,7 @@
 #include "game/GameController.h"
 #include "game/LoadingController.h"
 #include "game/Timer.h"
+#include "balls/BallEmitter.h"
 #include "level/EndOfLevelSequence.h"
 #include "level/LevelAudio.h"
 #include "level/LevelCameras.h"
@@ -33,6 +34,7 @@ Level::LevelEvent Level::OnLevelContinueGameplayStart;
 void Level::Describe(TypeDescriptor<Level>& d)
 {
     d.Field("m_sceneData", &Level::m_sceneData);
+    d.Field("m_emitterDatas", &Level::m_emitterDatas);
     d.Field("m_ballGoalDatas", &Level::m_ballGoalDatas);
     d.Field("m_ballScaleFactor", &Level::m_ballScaleFactor);
 }
@@ -96,6 +98,10 @@ void Level::Reset()
 {
     m_running = false;
     m_timeLeft = m_levelData && m_levelData->GetSceneData() ? m_levelData->GetSceneData()->TimeLimit() : 0.0f;
+    for (BallEmitterLevelData& emitterData : m_emitterDatas)
+    {
+        emitterData.ApplyDataToEmitter();
+    }
     for (const BallGoalLevelData& goalData : m_ballGoalDatas)
     {
         goalData.ApplyDataToGoal();
@@ -166,6 +172,13 @@ void Level::TimerCountdownComplete()
 void Level::StartGameplay()
 {
     m_running = true;
+    for (const BallEmitterLevelData& emitterData : m_emitterDatas)
+    {
+        if (BallEmitter* emitter = emitterData.Emitter())
+        {
+            emitter->StartEmitting();
+        }
+    }
     OnGameplayStart.Raise(*this);
 }
 
@@ -268,6 +281,13 @@ void Level::HandleLevelEnd()
     if (m_endOfLevelSequence)
     {
         m_endOfLevelSequence->StartTransitionBack(END_OF_LEVEL_SEQUENCE_TRANSITION_BACK_TIME);
+    }
+    for (const BallEmitterLevelData& emitterData : m_emitterDatas)
+    {
+        if (BallEmitter* emitter = emitterData.Emitter())
+        {
+            emitter->StopEmitting();
+        }
     }
     OnLevelEnd.Raise(*this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "balls/BallEmitter.h"
+#include "balls/BallEmitterLevelData.h"
 #include "balls/BallGoal.h"
 #include "balls/BallGoalLevelData.h"
 #include "level/LevelCameras.h"
@@ -81,6 +83,7 @@ public:
     // True when every listed goal has received at least its capacity; true for an empty list.
     static bool AllGoalsAtCapacity(const std::vector<BallGoalLevelData>& ballGoalDatas);
     const std::vector<BallGoalLevelData>& BallGoalDatas() const { return m_ballGoalDatas; }
+    const std::vector<BallEmitterLevelData>& EmitterDatas() const { return m_emitterDatas; }
     // May be null: a level scene without a camera rig.
     LevelCameras* Cameras() const { return m_levelCameras.Get(); }
     EndOfLevelSequence* GetEndOfLevelSequence() const { return m_endOfLevelSequence.get(); }
@@ -107,6 +110,7 @@ private:
     void HandleLevelFailed();
 
     AssetRef<SceneData> m_sceneData;
+    std::vector<BallEmitterLevelData> m_emitterDatas;
     std::vector<BallGoalLevelData> m_ballGoalDatas;
     float m_ballScaleFactor = 1.0f;
     std::shared_ptr<LevelData> m_levelData;

@@ -3,6 +3,8 @@
 #include "game/FoundationTypes.h"
 #include "game/GameController.h"
 #include "level/Level.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
@@ -32,11 +34,13 @@ protected:
         if (!s_registered)
         {
             s_registered = true;
+            RegisterPhysicsTypes();
             RegisterFoundationTypes();
             RegisterDataTypes();
             TypeRegistry::Instance().RegisterComponent<Level>("Level");
         }
         GameController::ResetStatics();
+        m_world.AddSystem(&m_physics);
         m_savedRoots = AssetDatabase::Instance().Roots();
         auto roots = m_savedRoots;
         roots.push_back(m_dir.Path());
@@ -89,6 +93,7 @@ protected:
     test::TempDir m_dir;
     std::vector<std::filesystem::path> m_savedRoots;
     World m_world;
+    PhysicsSystem m_physics{m_world};
     std::vector<std::string> m_events;
     std::vector<ScopedConnection> m_connections;
 };
