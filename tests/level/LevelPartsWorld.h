@@ -1,0 +1,188 @@
+#pragma once
+
+// A booted game for the level-piece tests: the game controller built through its boot phases
+// (ball pool, element controller, last-ball trigger controller) plus a device quality, physics,
+// physics-step tweens, a silent recording audio service with every sound group, and helpers to
+// build content from scene descriptions and to step frames.
+
+#include "balls/BallController.h"
+#include "balls/BallTypes.h"
+#include "data/DataTypes.h"
+#include "data/LevelData.h"
+#include "data/SceneData.h"
+#include "device/DeviceQuality.h"
+#include "device/DeviceTypes.h"
+#include "elements/ElementTypes.h"
+#include "game/FoundationTypes.h"
+#include "game/GameController.h"
+#include "game/SRLayers.h"
+#include "game/SRResources.h"
+#include "level/Level.h"
+#include "level/LevelTypes.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/device/Screen.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/scene/AssetDatabase.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/tween/TweenService.h"
+#include "platform/tween/TweenSystem.h"
+#include "support/LogCapture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace tw::test
+{
+
+class LevelPartsWorld : public ::testing::Test
+{
+protected:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    LevelPartsWorld()
+    {
+        static const bool s_registered = []
+        {
+            RenderAssets::RegisterComponents(TypeRegistry::Instance());
+            RenderAssets::RegisterLoaders(AssetDatabase::Instance());
+            RegisterPhysicsTypes();
+            RegisterFoundationTypes();
+            RegisterBallTypes();
+            RegisterElementTypes();
+            RegisterDataTypes();
+            RegisterDeviceTypes();
+            RegisterLevelTypes();
+            std::vector<std::pair<std::string, int>> layers;
+            for (const auto& entry : SRLayers::Entries())
+            {
+                layers.emplace_back(std::string(entry.Name()), entry.Number());
+            }
+            SceneLoader::SetLayerNames(std::move(layers));
+            return true;
+        }();
+        (void)s_registered;
+        GameController::ResetStatics();
+        Screen::Reset();
+        world.MakeCurrent();
+        SceneLoader::Install(world);
+
+        auto backend = std::make_unique<NullAudioBackend>(AudioService::DEFAULT_SOUND_VOICES +
+                                                          AudioService::MUSIC_VOICES);
+        m_backend = backend.get();
+        auto service = std::make_unique<AudioService>(std::move(backend));
+        AudioClip clip;
+        clip.sampleRate = 44100;
+        clip.channels = 1;
+        clip.samples.assign(441, 0);
+        service->AddClip("Clips/Test", clip);
+        // The level audio builds the level's groups from their templates; their clips are here already.
+        for (const ResourceEntry& entry : SRResources::Templates::Audio::Clips::Entries())
+        {
+            service->AddClip(std::string(entry.Path()), clip);
+        }
+        for (const auto& groups : {SRResources::Templates::Audio::SoundGroups::Entries(),
+                                   SRResources::Templates::Audio::AudioManagerGroups::Entries()})
+        {
+            for (const ResourceEntry& group : groups)
+            {
+                SoundGroupDesc desc;
+                desc.name = std::string(group.Name());
+                desc.clips = {"Clips/Test"};
+                desc.voiceLimit = 8;
+                service->CreateGroup(desc);
+            }
+        }
+        m_audio = std::make_unique<AudioSystem>(std::move(service));
+        world.AddSystem(m_audio.get());
+    }
+    ~LevelPartsWorld() override
+    {
+        TweenService::Instance().KillAll();
+        world.RemoveSystem(m_audio.get());
+        world.RemoveSystem(&tweens);
+        GameController::ResetStatics();
+        Time::SetTimeScale(1.0f);
+        Screen::Reset();
+    }
+
+    // Boots the game controller as the boot scene would, with the device quality its quality
+    // phase adds, and chooses a level so a level scene waits for its start.
+    void BootGame()
+    {
+        game = GameController::Instance();
+        ASSERT_NE(game, nullptr);
+        quality = game->GetGameObject().AddComponent<DeviceQuality>();
+        for (int i = 0; i < 600 && !game->Loaded(); ++i)
+        {
+            world.Step(FRAME);
+        }
+        ASSERT_TRUE(game->Loaded());
+        auto levelData = std::make_shared<LevelData>();
+        levelData->Init(std::make_shared<SceneData>());
+        game->SetLevel(levelData);
+    }
+
+    // Builds objects from a scene description and runs one frame so they have started. Fails the
+    // test on any content error.
+    void Build(const std::string& description)
+    {
+        LogCapture log;
+        SceneLoader::BuildObjects(world, nlohmann::json::parse(description), "test");
+        Step();
+        for (const auto& entry : log.Entries())
+        {
+            EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
+        }
+    }
+    template <typename T> T* Find(std::string_view name)
+    {
+        GameObject* object = world.Find(name);
+        return object != nullptr ? object->GetComponent<T>() : nullptr;
+    }
+
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            world.Step(FRAME);
+        }
+    }
+    void Run(float seconds) { Step(static_cast<int>(std::lround(seconds / FRAME))); }
+
+    // Group names of the plays since the last call.
+    std::vector<std::string> TakePlays()
+    {
+        std::vector<std::string> names;
+        for (const auto& record : m_backend->Records())
+        {
+            names.push_back(record.group);
+        }
+        m_backend->ClearRecords();
+        return names;
+    }
+
+    // Before the world: the level's sound groups leave the audio service when the world goes.
+    std::unique_ptr<AudioSystem> m_audio;
+    NullAudioBackend* m_backend = nullptr;
+    World world;
+    TweenSystem tweens{TweenService::Instance()};
+    // The app steps tweens before physics; keep that order.
+    bool tweensAdded = (world.AddSystem(&tweens), true);
+    PhysicsSystem physics{world};
+    GameController* game = nullptr;
+    DeviceQuality* quality = nullptr;
+
+};
+
+} // namespace tw::test
