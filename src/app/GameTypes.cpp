@@ -7,7 +7,7 @@
 #include "game/FoundationTypes.h"
 #include "game/GameController.h"
 #include "input/InputTypes.h"
-#include "level/Level.h"
+#include "level/LevelTypes.h"
 #include "services/ServiceTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderAssets.h"
@@ -36,7 +36,7 @@ void RegisterGameTypes()
     RegisterDeviceTypes();
     RegisterServiceTypes();
     TypeRegistry::Instance().RegisterComponent<GameController>("GameController");
-    TypeRegistry::Instance().RegisterComponent<Level>("Level");
+    RegisterLevelTypes();
 }
 
 } // namespace tw

@@ -3,6 +3,7 @@
 #include "balls/BallController.h"
 #include "data/ContinueController.h"
 #include "data/GameData.h"
+#include "device/DeviceQuality.h"
 #include "elements/InteractiveElementController.h"
 #include "data/LevelData.h"
 #include "data/SceneData.h"
@@ -89,6 +90,7 @@ Routine GameController::Boot()
     co_await NextFrame{};
 
     m_gameData = GetGameObject().AddComponent<GameData>();
+    GetGameObject().AddComponent<DeviceQuality>();
     m_loadPhase = 3;
     co_await NextFrame{};
 

@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "data/LevelData.h"
 #include "data/SceneData.h"
+#include "data/TutorialData.h"
 #include "game/GameController.h"
 #include "game/LoadingController.h"
 #include "game/Timer.h"
@@ -158,6 +159,21 @@ float Level::CountdownTimeLeft() const
 
 void Level::TimerCountdownComplete()
 {
+    GameController* controller = GameController::Instance();
+    GameData* gameData = controller ? controller->GetGameData() : nullptr;
+    TutorialData* tutorials = gameData ? gameData->GetTutorialData() : nullptr;
+    // A pending tutorial is run by whoever listens (the HUD); with no listener, play starts.
+    if (tutorials && tutorials->TutorialPendingForLevel(m_levelData.get()) && OnTutorialStart.HasHandlers())
+    {
+        Ref<Level> self = this;
+        OnTutorialStart.Raise(tutorials, Cameras(), TUTORIAL_TIME, [self] {
+            if (Level* level = self.Get())
+            {
+                level->StartGameplay();
+            }
+        });
+        return;
+    }
     if (!m_continueCountdownActive)
     {
         StartGameplay();

@@ -1,4 +1,6 @@
 #include "data/DataTypes.h"
+#include "data/GameData.h"
+#include "data/LevelAreaData.h"
 #include "data/SceneData.h"
 #include "game/FoundationTypes.h"
 #include "game/GameController.h"
@@ -165,5 +167,34 @@ TEST_F(LevelFixture, ResetDuringAContinueCountdownStartsNormalGameplayNext)
     EXPECT_EQ(events.front(), "Gameplay") << "not a continue gameplay start";
 }
 
+} // namespace
+} // namespace tw
+
+namespace tw
+{
+namespace
+{
+TEST_F(LevelFixture, APendingTutorialHoldsGameplayUntilItsRunnerCallsBack)
+{
+    GameController* controller = GameController::Instance();
+    Run(0.2f); // boot far enough for the game data
+    ASSERT_NE(controller->GetGameData(), nullptr);
+    controller->SetLevel(controller->GetGameData()->Areas()[0]->SharedLevel(0)); // the RED tutorial's level
+    Level::Action finishTutorial;
+    ScopedConnection runner = Level::OnTutorialStart.Subscribe(
+        [&](TutorialData*, LevelCameras*, float duration, Level::Action done) {
+            EXPECT_FLOAT_EQ(duration, Level::TUTORIAL_TIME);
+            finishTutorial = std::move(done);
+        });
+    Level* level = MakeLevel(60.0f);
+    m_world.Step(FRAME);
+    level->StartCountdown();
+    Run(3.1f);
+    ASSERT_TRUE(finishTutorial) << "the countdown ends in the tutorial";
+    EXPECT_FALSE(level->Running());
+    TakeEvents();
+    finishTutorial();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Gameplay"}));
+}
 } // namespace
 } // namespace tw
