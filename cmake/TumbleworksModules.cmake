@@ -7,6 +7,11 @@ function(tw_warnings target)
   if(TUMBLEWORKS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12 reports std::string concatenation inlined at -O2 as overlapping memcpy (a known false
+  # positive of its -Wrestrict, GCC bug 105329); it would make every optimised build fail.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # tw_library(NAME FOLDER [DEPS targets...]) — FOLDER is relative to src/. Sub-folders listed in
