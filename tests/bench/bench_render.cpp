@@ -4,6 +4,9 @@
 //                                  context, shaders, meshes, one frame (goal < 0.3)
 //   render_fps_128_balls           128 lit, shadowed balls in motion over a contraption, with the
 //                                  "Beautiful" preset, FXAA and post effects on (goal >= 60)
+//   render_cpu_ms_per_frame        processor time of the process per frame of the same scene, over
+//                                  every rasteriser thread: what the frame costs, and steadier than
+//                                  frames per second on a machine that is busy with other work
 //   render_fps_128_balls_good      the same with the "Good" preset, for reference
 //   render_fps_128_balls_simple    the same with the "Simple" preset, for reference
 //   render_allocations_per_frame   heap allocations per steady-state frame (goal 0)
@@ -25,6 +28,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -182,7 +186,24 @@ void Frame(Renderer& renderer, Window& window, Scene& scene, float t)
     glFinish();
 }
 
-double MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* preset, float& t)
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& tv)
+    {
+        return static_cast<double>(tv.tv_sec) + tv.tv_usec * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Speed
+{
+    double fps;
+    double cpuMsPerFrame;
+};
+
+Speed MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* preset, float& t)
 {
     QualitySettings::SetQualityLevel(preset);
     for (int i = 0; i < 20; ++i)
@@ -190,6 +211,7 @@ double MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* 
         Frame(renderer, window, scene, t += 1.0f / 60.0f);
     }
     int frames = 0;
+    const double cpuStart = CpuSeconds();
     const auto start = Clock::now();
     double seconds = 0.0;
     while (seconds < 3.0)
@@ -198,7 +220,7 @@ double MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* 
         ++frames;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    return frames / seconds;
+    return {frames / seconds, (CpuSeconds() - cpuStart) * 1000.0 / frames};
 }
 
 } // namespace
@@ -234,10 +256,12 @@ int main()
             beforeMain + std::chrono::duration<double>(Clock::now() - mainStart).count();
         std::printf("first_frame_seconds %.3f\n", firstFrame);
 
-        const double beautiful = MeasureFps(renderer, *window, scene, "Beautiful", t);
-        std::printf("render_fps_128_balls %.1f\n", beautiful);
-        std::printf("render_fps_128_balls_good %.1f\n", MeasureFps(renderer, *window, scene, "Good", t));
-        std::printf("render_fps_128_balls_simple %.1f\n", MeasureFps(renderer, *window, scene, "Simple", t));
+        const Speed beautiful = MeasureFps(renderer, *window, scene, "Beautiful", t);
+        std::printf("render_fps_128_balls %.1f\n", beautiful.fps);
+        std::printf("render_cpu_ms_per_frame %.1f\n", beautiful.cpuMsPerFrame);
+        std::printf("render_fps_128_balls_good %.1f\n", MeasureFps(renderer, *window, scene, "Good", t).fps);
+        std::printf("render_fps_128_balls_simple %.1f\n",
+                    MeasureFps(renderer, *window, scene, "Simple", t).fps);
 
         QualitySettings::SetQualityLevel("Beautiful");
         for (int i = 0; i < 30; ++i)

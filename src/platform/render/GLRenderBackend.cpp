@@ -22,8 +22,6 @@ namespace
 
 constexpr int INSTANCE_FLOATS = 28; // model matrix, then three normal-matrix columns
 constexpr int PARTICLE_FLOATS = 8;  // centre and size, colour
-constexpr int MAX_DIRECTIONAL = 4;
-constexpr int MAX_POINT = 8;
 constexpr int SHADOW_UNIT = 1;
 
 // GPU data of a mesh: vertex array, vertex and index buffers.
@@ -69,11 +67,17 @@ private:
     std::shared_ptr<bool> m_alive;
 };
 
-GLuint CompileShader(GLenum type, const char* body, const char* name)
+// `parts` follow the version line in order: defines, shared functions, the shader's body.
+GLuint CompileShader(GLenum type, std::initializer_list<const char*> parts, const char* name)
 {
-    const char* sources[] = {GLShaderSources::VERSION_LINE, body};
+    const char* sources[4] = {GLShaderSources::VERSION_LINE};
+    GLsizei count = 1;
+    for (const char* part : parts)
+    {
+        sources[count++] = part;
+    }
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 2, sources, nullptr);
+    glShaderSource(shader, count, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -88,7 +92,8 @@ GLuint CompileShader(GLenum type, const char* body, const char* name)
     return shader;
 }
 
-GLuint LinkProgram(const char* vertex, const char* fragment, const char* name)
+GLuint LinkProgram(std::initializer_list<const char*> vertex, std::initializer_list<const char*> fragment,
+                   const char* name)
 {
     const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, name);
     const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, name);
@@ -154,9 +159,39 @@ struct Frustum
     }
 };
 
-int SamplesFor(const QualityPreset& quality)
+// FXAA already smooths the edges, so a camera that asks for it gets no multisampling on top.
+int SamplesFor(const QualityPreset& quality, const CameraData& composited)
 {
-    return std::max(quality.antialiasing, 1);
+    return composited.fxaa ? 1 : std::max(quality.antialiasing, 1);
+}
+
+// What the shaders' DisplayEncode does, for the clear colour.
+Color DisplayEncode(const Color& linear, float exposure)
+{
+    constexpr float KNEE = 0.8f;
+    auto channel = [exposure](float c)
+    {
+        c = std::max(c * exposure, 0.0f);
+        if (c > KNEE)
+        {
+            c = KNEE + (1.0f - KNEE) * (1.0f - std::exp(-(c - KNEE) / (1.0f - KNEE)));
+        }
+        return ColorSpace::ToSrgb(c);
+    };
+    return {channel(linear.r), channel(linear.g), channel(linear.b), linear.a};
+}
+
+float ExposureOf(const CameraData& camera)
+{
+    return camera.postEffects.enabled ? camera.postEffects.exposure : 1.0f;
+}
+
+// Radius in pixels of a bounding box `depth` in front of a camera, with `pixelsPerUnit` pixels
+// per world unit at depth 1.
+float ProjectedRadius(const Bounds& bounds, float depth, float pixelsPerUnit, float nearPlane)
+{
+    const float radius = std::max(bounds.extents.x, std::max(bounds.extents.y, bounds.extents.z));
+    return radius * pixelsPerUnit / std::max(depth, nearPlane);
 }
 
 } // namespace
@@ -173,83 +208,13 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::Create()
 
 bool GLRenderBackend::Initialize()
 {
-    m_lit.id = LinkProgram(GLShaderSources::LIT_VERTEX, GLShaderSources::LIT_FRAGMENT, "Lit");
-    m_depthProgram = LinkProgram(GLShaderSources::DEPTH_VERTEX, GLShaderSources::DEPTH_FRAGMENT, "Depth");
-    m_particle.id =
-        LinkProgram(GLShaderSources::PARTICLE_VERTEX, GLShaderSources::PARTICLE_FRAGMENT, "Particles");
-    m_composite.id =
-        LinkProgram(GLShaderSources::FULLSCREEN_VERTEX, GLShaderSources::COMPOSITE_FRAGMENT, "Composite");
-    m_fxaaProgram = LinkProgram(GLShaderSources::FULLSCREEN_VERTEX, GLShaderSources::FXAA_FRAGMENT, "FXAA");
-    if (m_lit.id == 0 || m_depthProgram == 0 || m_particle.id == 0 || m_composite.id == 0 ||
-        m_fxaaProgram == 0)
+    // The variants the first frame of a plain scene needs; the others compile on first use.
+    m_depthProgram = LinkProgram({GLShaderSources::DEPTH_VERTEX}, {GLShaderSources::DEPTH_FRAGMENT}, "Depth");
+    if (m_depthProgram == 0 || !LitVariant(LitVariantIndex(true, 0, false)).id || !CompositeVariant(0).id)
     {
         return false;
     }
-    const GLuint lit = m_lit.id;
-    auto u = [](GLuint program, const char* name)
-    {
-        return glGetUniformLocation(program, name);
-    };
-    m_lit.viewProj = u(lit, "u_viewProj");
-    m_lit.shadowMatrix = u(lit, "u_shadowMatrix");
-    m_lit.shadowNormalBias = u(lit, "u_shadowNormalBias");
-    m_lit.uvScaleOffset = u(lit, "u_uvScaleOffset");
-    m_lit.color = u(lit, "u_color");
-    m_lit.emission = u(lit, "u_emission");
-    m_lit.smoothness = u(lit, "u_smoothness");
-    m_lit.lit = u(lit, "u_lit");
-    m_lit.specular = u(lit, "u_specular");
-    m_lit.mainTex = u(lit, "u_mainTex");
-    m_lit.decodeTex = u(lit, "u_decodeTex");
-    m_lit.ambientSky = u(lit, "u_ambientSky");
-    m_lit.ambientGround = u(lit, "u_ambientGround");
-    m_lit.cameraPos = u(lit, "u_cameraPos");
-    m_lit.dirCount = u(lit, "u_dirCount");
-    m_lit.dirDirection = u(lit, "u_dirDirection");
-    m_lit.dirColor = u(lit, "u_dirColor");
-    m_lit.pointCount = u(lit, "u_pointCount");
-    m_lit.pointPositionRange = u(lit, "u_pointPositionRange");
-    m_lit.pointColor = u(lit, "u_pointColor");
-    m_lit.shadowTaps = u(lit, "u_shadowTaps");
-    m_lit.shadowMap = u(lit, "u_shadowMap");
-    m_lit.shadowTexel = u(lit, "u_shadowTexel");
-    m_lit.shadowStrength = u(lit, "u_shadowStrength");
-    m_depthViewProj = u(m_depthProgram, "u_viewProj");
-    const GLuint pp = m_particle.id;
-    m_particle.viewProj = u(pp, "u_viewProj");
-    m_particle.cameraRight = u(pp, "u_cameraRight");
-    m_particle.cameraUp = u(pp, "u_cameraUp");
-    m_particle.mainTex = u(pp, "u_mainTex");
-    m_particle.hasTexture = u(pp, "u_hasTexture");
-    m_particle.additive = u(pp, "u_additive");
-    m_particle.color = u(pp, "u_color");
-    const GLuint cp = m_composite.id;
-    m_composite.scene = u(cp, "u_scene");
-    m_composite.targetSize = u(cp, "u_targetSize");
-    m_composite.post = u(cp, "u_post");
-    m_composite.colorEffects = u(cp, "u_colorEffects");
-    m_composite.smoothVignette = u(cp, "u_smoothVignette");
-    m_composite.exposure = u(cp, "u_exposure");
-    m_composite.contrast = u(cp, "u_contrast");
-    m_composite.saturation = u(cp, "u_saturation");
-    m_composite.tint = u(cp, "u_tint");
-    m_composite.tintStrength = u(cp, "u_tintStrength");
-    m_composite.vignette = u(cp, "u_vignette");
-    m_composite.grain = u(cp, "u_grain");
-    m_composite.grainTiling = u(cp, "u_grainTiling");
-    m_fxaaImage = u(m_fxaaProgram, "u_image");
-    m_fxaaTexel = u(m_fxaaProgram, "u_texel");
-
-    glUseProgram(lit);
-    glUniform1i(m_lit.mainTex, 0);
-    glUniform1i(m_lit.shadowMap, SHADOW_UNIT);
-    glUseProgram(pp);
-    glUniform1i(m_particle.mainTex, 0);
-    glUseProgram(cp);
-    glUniform1i(m_composite.scene, 0);
-    glUseProgram(m_fxaaProgram);
-    glUniform1i(m_fxaaImage, 0);
-    glUseProgram(0);
+    m_depthViewProj = glGetUniformLocation(m_depthProgram, "u_viewProj");
 
     glGenVertexArrays(1, &m_emptyVao);
     glGenBuffers(1, &m_instanceBuffer);
@@ -270,7 +235,7 @@ bool GLRenderBackend::Initialize()
     m_instanceData.reserve(512 * INSTANCE_FLOATS);
     m_particleData.reserve(1024 * PARTICLE_FLOATS);
     m_batches.reserve(256);
-    m_transparentOrder.reserve(128);
+    m_drawOrder.reserve(512);
     m_particleRanges.reserve(64);
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -283,11 +248,16 @@ GLRenderBackend::~GLRenderBackend()
 {
     *m_alive = false;
     m_quad.reset();
-    glDeleteProgram(m_lit.id);
+    for (const LitProgram& p : m_lit)
+    {
+        glDeleteProgram(p.id);
+    }
+    for (const CompositeProgram& p : m_composite)
+    {
+        glDeleteProgram(p.id);
+    }
     glDeleteProgram(m_depthProgram);
     glDeleteProgram(m_particle.id);
-    glDeleteProgram(m_composite.id);
-    glDeleteProgram(m_fxaaProgram);
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteBuffers(1, &m_instanceBuffer);
     glDeleteBuffers(1, &m_particleBuffer);
@@ -303,11 +273,169 @@ GLRenderBackend::~GLRenderBackend()
         glDeleteTextures(1, &b.color);
         glDeleteRenderbuffers(1, &b.depth);
     }
-    for (ColorBuffer& b : m_colorBuffers)
+}
+
+int GLRenderBackend::LitVariantIndex(bool lit, int shadowTaps, bool textured)
+{
+    const int taps = !lit || shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : 2;
+    return taps + (lit ? 3 : 0) + (textured ? 6 : 0);
+}
+
+GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(int index)
+{
+    LitProgram& p = m_lit[static_cast<std::size_t>(index)];
+    if (p.id != 0 || p.failed)
     {
-        glDeleteFramebuffers(1, &b.fbo);
-        glDeleteTextures(1, &b.color);
+        // A variant that failed to build stands in with the plain lit one.
+        return p.failed ? m_lit[static_cast<std::size_t>(LitVariantIndex(true, 0, false))] : p;
     }
+    static constexpr const char* TAPS[] = {"0", "1", "4"};
+    const std::string defines =
+        Concat("#define SHADOW_TAPS ", TAPS[index % 3], "\n", (index / 3) % 2 ? "#define LIT\n" : "",
+               index >= 6 ? "#define TEXTURED\n" : "");
+    const std::string name = Concat("Lit (", defines, ")");
+    p.id = LinkProgram({defines.c_str(), GLShaderSources::LIT_VERTEX},
+                       {defines.c_str(), GLShaderSources::DISPLAY_ENCODE, GLShaderSources::LIT_FRAGMENT},
+                       name.c_str());
+    if (p.id == 0)
+    {
+        p.failed = true;
+        return index == LitVariantIndex(true, 0, false) ? p : LitVariant(LitVariantIndex(true, 0, false));
+    }
+    auto u = [&p](const char* uniform)
+    {
+        return glGetUniformLocation(p.id, uniform);
+    };
+    p.viewProj = u("u_viewProj");
+    p.exposure = u("u_exposure");
+    p.shadowMatrix = u("u_shadowMatrix");
+    p.shadowNormalBias = u("u_shadowNormalBias");
+    p.uvScaleOffset = u("u_uvScaleOffset");
+    p.color = u("u_color");
+    p.emission = u("u_emission");
+    p.smoothness = u("u_smoothness");
+    p.specular = u("u_specular");
+    p.ambientSky = u("u_ambientSky");
+    p.ambientGround = u("u_ambientGround");
+    p.cameraPos = u("u_cameraPos");
+    p.dirCount = u("u_dirCount");
+    p.dirDirection = u("u_dirDirection");
+    p.dirColor = u("u_dirColor");
+    p.pointCount = u("u_pointCount");
+    p.pointPositionRange = u("u_pointPositionRange");
+    p.pointColor = u("u_pointColor");
+    p.shadowTexel = u("u_shadowTexel");
+    p.shadowStrength = u("u_shadowStrength");
+    glUseProgram(p.id);
+    glUniform1i(u("u_mainTex"), 0);
+    glUniform1i(u("u_shadowMap"), SHADOW_UNIT);
+    m_currentLit = nullptr;
+    return p;
+}
+
+GLRenderBackend::CompositeProgram& GLRenderBackend::CompositeVariant(int index)
+{
+    CompositeProgram& p = m_composite[static_cast<std::size_t>(index)];
+    if (p.id != 0 || p.failed)
+    {
+        return p.failed ? m_composite[0] : p;
+    }
+    const std::string defines = Concat(index & 1 ? "#define FXAA\n" : "", index & 2 ? "#define POST\n" : "",
+                                       index & 4 ? "#define GRAIN\n" : "", "\n");
+    const std::string name = Concat("Composite (", defines, ")");
+    p.id = LinkProgram({GLShaderSources::FULLSCREEN_VERTEX},
+                       {defines.c_str(), GLShaderSources::COMPOSITE_FRAGMENT}, name.c_str());
+    if (p.id == 0)
+    {
+        p.failed = true;
+        return m_composite[0];
+    }
+    auto u = [&p](const char* uniform)
+    {
+        return glGetUniformLocation(p.id, uniform);
+    };
+    p.texel = u("u_texel");
+    p.targetSize = u("u_targetSize");
+    p.colorEffects = u("u_colorEffects");
+    p.smoothVignette = u("u_smoothVignette");
+    p.contrast = u("u_contrast");
+    p.saturation = u("u_saturation");
+    p.tint = u("u_tint");
+    p.tintStrength = u("u_tintStrength");
+    p.vignette = u("u_vignette");
+    p.grain = u("u_grain");
+    p.grainTiling = u("u_grainTiling");
+    glUseProgram(p.id);
+    glUniform1i(u("u_scene"), 0);
+    m_currentLit = nullptr;
+    return p;
+}
+
+bool GLRenderBackend::EnsureParticleProgram()
+{
+    if (m_particle.id != 0 || m_particleFailed)
+    {
+        return m_particle.id != 0;
+    }
+    m_particle.id =
+        LinkProgram({GLShaderSources::PARTICLE_VERTEX},
+                    {GLShaderSources::DISPLAY_ENCODE, GLShaderSources::PARTICLE_FRAGMENT}, "Particles");
+    if (m_particle.id == 0)
+    {
+        m_particleFailed = true;
+        return false;
+    }
+    const GLuint pp = m_particle.id;
+    auto u = [pp](const char* uniform)
+    {
+        return glGetUniformLocation(pp, uniform);
+    };
+    m_particle.viewProj = u("u_viewProj");
+    m_particle.exposure = u("u_exposure");
+    m_particle.cameraRight = u("u_cameraRight");
+    m_particle.cameraUp = u("u_cameraUp");
+    m_particle.mainTex = u("u_mainTex");
+    m_particle.hasTexture = u("u_hasTexture");
+    m_particle.additive = u("u_additive");
+    m_particle.color = u("u_color");
+    glUseProgram(pp);
+    glUniform1i(m_particle.mainTex, 0);
+    m_currentLit = nullptr;
+    return true;
+}
+
+void GLRenderBackend::UseLit(const Material& material)
+{
+    const Shader& shader = material.GetShader();
+    LitProgram& p = LitVariant(
+        LitVariantIndex(shader.IsLit(), m_cameraUniforms.shadowTaps, material.MainTexture() != nullptr));
+    if (m_currentLit != &p)
+    {
+        glUseProgram(p.id);
+        m_currentLit = &p;
+        m_boundMaterial = nullptr; // material uniforms belong to the program
+    }
+    if (p.cameraSerial == m_cameraSerial)
+    {
+        return;
+    }
+    p.cameraSerial = m_cameraSerial;
+    const CameraUniforms& c = m_cameraUniforms;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, c.viewProj.m);
+    glUniform1f(p.exposure, c.exposure);
+    glUniform3f(p.cameraPos, c.cameraPos.x, c.cameraPos.y, c.cameraPos.z);
+    SetColor3(p.ambientSky, c.ambientSky);
+    SetColor3(p.ambientGround, c.ambientGround);
+    glUniform1i(p.dirCount, c.dirCount);
+    glUniform3fv(p.dirDirection, MAX_DIRECTIONAL, c.dirDirection);
+    glUniform3fv(p.dirColor, MAX_DIRECTIONAL, c.dirColor);
+    glUniform1i(p.pointCount, c.pointCount);
+    glUniform4fv(p.pointPositionRange, MAX_POINT, c.pointPositionRange);
+    glUniform3fv(p.pointColor, MAX_POINT, c.pointColor);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, m_shadowMatrix.m);
+    glUniform1f(p.shadowNormalBias, m_shadowTexelWorld * 1.5f);
+    glUniform1f(p.shadowTexel, m_shadowResolution > 0 ? 1.0f / static_cast<float>(m_shadowResolution) : 0.0f);
+    glUniform1f(p.shadowStrength, m_shadowStrength);
 }
 
 unsigned GLRenderBackend::MeshVao(const Mesh& mesh)
@@ -367,10 +495,9 @@ unsigned GLRenderBackend::MeshVao(const Mesh& mesh)
     return vao;
 }
 
-void GLRenderBackend::BindTexture(const Texture* texture, int unit, bool& decode)
+void GLRenderBackend::BindTexture(const Texture* texture, int unit)
 {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    decode = false;
     if (!texture)
     {
         glBindTexture(GL_TEXTURE_2D, m_whiteTexture);
@@ -381,7 +508,6 @@ void GLRenderBackend::BindTexture(const Texture* texture, int unit, bool& decode
         TargetFbo(static_cast<const RenderTexture*>(texture));
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glBindTexture(GL_TEXTURE_2D, static_cast<GLTexture*>(texture->Gpu().Get())->texture);
-        decode = true; // render textures hold encoded sRGB in a plain format
         return;
     }
     auto* gl = static_cast<GLTexture*>(texture->Gpu().Get());
@@ -431,8 +557,10 @@ unsigned GLRenderBackend::TargetFbo(const RenderTexture* target)
     auto fresh = std::make_unique<GLTexture>(m_alive);
     glGenTextures(1, &fresh->texture);
     glBindTexture(GL_TEXTURE_2D, fresh->texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target->Width(), target->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    // The composite writes encoded sRGB as it is (GL_FRAMEBUFFER_SRGB stays off); sampling the
+    // texture decodes it.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, target->Width(), target->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     const GLint filter = target->Filter() == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -489,9 +617,11 @@ GLRenderBackend::SceneBuffer& GLRenderBackend::SceneBufferFor(int width, int hei
     b.used = true;
     glGenTextures(1, &b.color);
     glBindTexture(GL_TEXTURE_2D, b.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &b.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
@@ -499,7 +629,7 @@ GLRenderBackend::SceneBuffer& GLRenderBackend::SceneBufferFor(int width, int hei
     {
         glGenRenderbuffers(1, &b.msColor);
         glBindRenderbuffer(GL_RENDERBUFFER, b.msColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
         glGenRenderbuffers(1, &b.msDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, b.msDepth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
@@ -526,41 +656,6 @@ GLRenderBackend::SceneBuffer& GLRenderBackend::SceneBufferFor(int width, int hei
     return b;
 }
 
-GLRenderBackend::ColorBuffer& GLRenderBackend::ColorBufferFor(int width, int height)
-{
-    for (ColorBuffer& b : m_colorBuffers)
-    {
-        if (b.fbo != 0 && b.width == width && b.height == height)
-        {
-            return b;
-        }
-    }
-    ColorBuffer* slot = &m_colorBuffers[0];
-    for (ColorBuffer& b : m_colorBuffers)
-    {
-        if (b.fbo == 0)
-        {
-            slot = &b;
-            break;
-        }
-    }
-    ColorBuffer& b = *slot;
-    glDeleteFramebuffers(1, &b.fbo);
-    glDeleteTextures(1, &b.color);
-    b = ColorBuffer{width, height, 0, 0};
-    glGenTextures(1, &b.color);
-    glBindTexture(GL_TEXTURE_2D, b.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &b.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
-    return b;
-}
-
 void GLRenderBackend::AppendInstance(const DrawCommand& draw)
 {
     const std::size_t at = m_instanceData.size();
@@ -580,6 +675,29 @@ void GLRenderBackend::AppendInstance(const DrawCommand& draw)
         o[19 + i * 4] = 0.0f;
     }
     o[19] = draw.receiveShadows ? 1.0f : 0.0f;
+}
+
+void GLRenderBackend::AppendBatches(const RenderFrame& frame, std::size_t first, bool depthOnly)
+{
+    // Neighbours in the order that share a mesh (and, unless only depth is drawn, a material) go
+    // into one instanced draw; instances draw in order, so the order within a batch holds too.
+    for (std::size_t i = first; i < m_drawOrder.size(); ++i)
+    {
+        const DrawRef& ref = m_drawOrder[i];
+        const DrawCommand& draw = frame.draws[ref.draw];
+        const int index = static_cast<int>(m_instanceData.size() / INSTANCE_FLOATS);
+        AppendInstance(draw);
+        if (!m_batches.empty() && m_batches.back().mesh == ref.mesh &&
+            (depthOnly || m_batches.back().material == draw.material) &&
+            m_batches.back().firstInstance + m_batches.back().count == index)
+        {
+            ++m_batches.back().count;
+        }
+        else
+        {
+            m_batches.push_back({ref.mesh, draw.material, index, 1});
+        }
+    }
 }
 
 void GLRenderBackend::UploadInstances(unsigned buffer, const std::vector<float>& data, std::size_t& capacity)
@@ -606,17 +724,18 @@ void GLRenderBackend::BindMaterial(const Material& material)
     }
     m_boundMaterial = &material;
     const Shader& shader = material.GetShader();
+    const LitProgram& p = *m_currentLit;
     const Color c = ColorSpace::ToLinear(material.GetColor());
-    glUniform4f(m_lit.color, c.r, c.g, c.b, c.a);
-    SetColor3(m_lit.emission, ColorSpace::ToLinear(material.Emission()));
-    glUniform1f(m_lit.smoothness, material.Smoothness());
-    glUniform1i(m_lit.lit, shader.IsLit() ? 1 : 0);
-    glUniform1i(m_lit.specular, shader.HasSpecular() ? 1 : 0);
+    glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    SetColor3(p.emission, ColorSpace::ToLinear(material.Emission()));
+    glUniform1f(p.smoothness, material.Smoothness());
+    glUniform1i(p.specular, shader.HasSpecular() ? 1 : 0);
     const Vector2 s = material.TextureScale(), o = material.TextureOffset();
-    glUniform4f(m_lit.uvScaleOffset, s.x, s.y, o.x, o.y);
-    bool decode = false;
-    BindTexture(material.MainTexture().get(), 0, decode);
-    glUniform1i(m_lit.decodeTex, decode ? 1 : 0);
+    glUniform4f(p.uvScaleOffset, s.x, s.y, o.x, o.y);
+    if (material.MainTexture())
+    {
+        BindTexture(material.MainTexture().get(), 0);
+    }
     switch (shader.Blend())
     {
     case BlendMode::Opaque:
@@ -645,6 +764,7 @@ void GLRenderBackend::DrawBatches(const std::vector<Batch>& batches, std::size_t
         const Batch& batch = batches[i];
         if (!depthOnly)
         {
+            UseLit(*batch.material);
             BindMaterial(*batch.material);
         }
         glBindVertexArray(MeshVao(*batch.mesh));
@@ -747,8 +867,9 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
         glReadBuffer(GL_NONE);
     }
 
-    m_instanceData.clear();
-    m_batches.clear();
+    // Casters by mesh, each mesh at the detail its size in shadow texels needs, nearest the light
+    // first so hidden texels fail the depth test early.
+    m_drawOrder.clear();
     for (std::size_t d = 0; d < frame.opaqueCount; ++d)
     {
         const DrawCommand& draw = frame.draws[d];
@@ -756,17 +877,15 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
         {
             continue;
         }
-        const int index = static_cast<int>(m_instanceData.size() / INSTANCE_FLOATS);
-        AppendInstance(draw);
-        if (!m_batches.empty() && m_batches.back().mesh == draw.mesh)
-        {
-            ++m_batches.back().count;
-        }
-        else
-        {
-            m_batches.push_back({draw.mesh, draw.material, index, 1});
-        }
+        const Mesh& mesh =
+            draw.LodForScreenRadius(ProjectedRadius(draw.worldBounds, 1.0f, 1.0f / texel, 0.0f));
+        const float depth = lightView.MultiplyPoint3x4(draw.worldBounds.center).z;
+        m_drawOrder.push_back({mesh.Id(), depth, static_cast<std::uint32_t>(d), &mesh});
     }
+    std::sort(m_drawOrder.begin(), m_drawOrder.end(), DrawRef::NearFirst);
+    m_instanceData.clear();
+    m_batches.clear();
+    AppendBatches(frame, 0, true);
     UploadInstances(m_instanceBuffer, m_instanceData, m_instanceCapacity);
 
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
@@ -808,9 +927,10 @@ void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& c
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, w, h);
     glDepthMask(GL_TRUE);
+    const float exposure = ExposureOf(camera);
     if (camera.clearFlags == CameraClearFlags::SolidColor)
     {
-        const Color bg = ColorSpace::ToLinear(camera.backgroundColor);
+        const Color bg = DisplayEncode(ColorSpace::ToLinear(camera.backgroundColor), exposure);
         glClearColor(bg.r, bg.g, bg.b, bg.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -823,79 +943,75 @@ void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& c
     const Matrix4x4 viewProj = camera.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * view;
     const Frustum frustum(viewProj);
 
-    // Instances for this camera: opaque runs of one mesh and material, then transparent meshes
-    // one by one from far to near.
+    // Instances for this camera, each mesh at the detail its size on screen needs: opaque ones
+    // grouped by shader, material and mesh and near to far within a group, so hidden pixels fail
+    // the depth test before they are shaded; then transparent ones far to near.
+    const float pixelsPerUnit =
+        0.5f * static_cast<float>(h) / std::tan(0.5f * camera.fieldOfView * Mathf::DEG_TO_RAD);
+    const Vector3 forward = camera.Forward();
+    m_drawOrder.clear();
+    for (std::size_t d = 0; d < frame.draws.size(); ++d)
+    {
+        const DrawCommand& draw = frame.draws[d];
+        if ((draw.layerMask & camera.cullingMask) == 0 || !frustum.Intersects(draw.worldBounds))
+        {
+            continue;
+        }
+        const float depth = Vector3::Dot(draw.worldBounds.center - camera.position, forward);
+        const Mesh& mesh = draw.LodForScreenRadius(
+            ProjectedRadius(draw.worldBounds, depth, pixelsPerUnit, camera.nearClipPlane));
+        const bool transparent = d >= frame.opaqueCount;
+        const std::uint64_t group = transparent ? ~0ull : ((draw.sortKey >> 32) << 32) | mesh.Id();
+        m_drawOrder.push_back({group, transparent ? -depth : depth, static_cast<std::uint32_t>(d), &mesh});
+    }
+    std::sort(m_drawOrder.begin(), m_drawOrder.end(), DrawRef::NearFirst);
+    const auto firstTransparent =
+        static_cast<std::size_t>(std::find_if(m_drawOrder.begin(), m_drawOrder.end(),
+                                              [](const DrawRef& r) { return r.key == ~0ull; }) -
+                                 m_drawOrder.begin());
     m_instanceData.clear();
     m_batches.clear();
-    for (std::size_t d = 0; d < frame.opaqueCount; ++d)
+    AppendBatches(frame, 0, false);
+    std::size_t opaqueBatches = m_batches.size();
+    for (std::size_t b = 0; b < m_batches.size(); ++b)
     {
-        const DrawCommand& draw = frame.draws[d];
-        if ((draw.layerMask & camera.cullingMask) == 0 || !frustum.Intersects(draw.worldBounds))
+        if (static_cast<std::size_t>(m_batches[b].firstInstance) >= firstTransparent)
         {
-            continue;
+            opaqueBatches = b;
+            break;
         }
-        const int index = static_cast<int>(m_instanceData.size() / INSTANCE_FLOATS);
-        AppendInstance(draw);
-        if (!m_batches.empty() && m_batches.back().mesh == draw.mesh &&
-            m_batches.back().material == draw.material)
-        {
-            ++m_batches.back().count;
-        }
-        else
-        {
-            m_batches.push_back({draw.mesh, draw.material, index, 1});
-        }
-    }
-    const std::size_t opaqueBatches = m_batches.size();
-    m_transparentOrder.clear();
-    const Vector3 forward = camera.Forward();
-    for (std::size_t d = frame.opaqueCount; d < frame.draws.size(); ++d)
-    {
-        const DrawCommand& draw = frame.draws[d];
-        if ((draw.layerMask & camera.cullingMask) == 0 || !frustum.Intersects(draw.worldBounds))
-        {
-            continue;
-        }
-        m_transparentOrder.emplace_back(Vector3::Dot(draw.worldBounds.center - camera.position, forward),
-                                        static_cast<std::uint32_t>(d));
-    }
-    std::sort(m_transparentOrder.begin(), m_transparentOrder.end(),
-              [](const auto& a, const auto& b)
-              { return a.first != b.first ? a.first > b.first : a.second < b.second; });
-    for (const auto& [distance, d] : m_transparentOrder)
-    {
-        const DrawCommand& draw = frame.draws[d];
-        const int index = static_cast<int>(m_instanceData.size() / INSTANCE_FLOATS);
-        AppendInstance(draw);
-        m_batches.push_back({draw.mesh, draw.material, index, 1});
     }
     UploadInstances(m_instanceBuffer, m_instanceData, m_instanceCapacity);
 
-    glUseProgram(m_lit.id);
-    glUniformMatrix4fv(m_lit.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniform3f(m_lit.cameraPos, camera.position.x, camera.position.y, camera.position.z);
+    // What every lit variant needs from this camera; each one used gets it on first use.
+    CameraUniforms& cu = m_cameraUniforms;
+    ++m_cameraSerial;
+    cu.viewProj = viewProj;
+    cu.exposure = exposure;
+    cu.cameraPos = camera.position;
     const float ambient = frame.environment.ambientIntensity;
-    SetColor3(m_lit.ambientSky, ColorSpace::ToLinear(frame.environment.ambientSky) * ambient);
-    SetColor3(m_lit.ambientGround, ColorSpace::ToLinear(frame.environment.ambientGround) * ambient);
-
+    cu.ambientSky = ColorSpace::ToLinear(frame.environment.ambientSky) * ambient;
+    cu.ambientGround = ColorSpace::ToLinear(frame.environment.ambientGround) * ambient;
+    std::fill(std::begin(cu.dirDirection), std::end(cu.dirDirection), 0.0f);
+    std::fill(std::begin(cu.dirColor), std::end(cu.dirColor), 0.0f);
+    std::fill(std::begin(cu.pointPositionRange), std::end(cu.pointPositionRange), 0.0f);
+    std::fill(std::begin(cu.pointColor), std::end(cu.pointColor), 0.0f);
+    cu.dirCount = 0;
+    cu.pointCount = 0;
     // Directional lights, the shadowed one first; then point lights.
-    float dirDirection[MAX_DIRECTIONAL * 3] = {};
-    float dirColor[MAX_DIRECTIONAL * 3] = {};
-    float pointPos[MAX_POINT * 4] = {};
-    float pointColor[MAX_POINT * 3] = {};
-    int dirCount = 0, pointCount = 0;
-    auto addDirectional = [&](const LightData& l)
+    auto addDirectional = [&cu](const LightData& l)
     {
-        if (dirCount == MAX_DIRECTIONAL)
+        if (cu.dirCount == MAX_DIRECTIONAL)
         {
             return;
         }
         const Vector3 dir = l.direction.Normalized();
         const Color c = l.Radiance();
-        dirDirection[dirCount * 3] = dir.x, dirDirection[dirCount * 3 + 1] = dir.y,
-                                dirDirection[dirCount * 3 + 2] = dir.z;
-        dirColor[dirCount * 3] = c.r, dirColor[dirCount * 3 + 1] = c.g, dirColor[dirCount * 3 + 2] = c.b;
-        ++dirCount;
+        float* d = cu.dirDirection + cu.dirCount * 3;
+        float* k = cu.dirColor + cu.dirCount * 3;
+        d[0] = dir.x, d[1] = dir.y, d[2] = dir.z;
+        k[0] = c.r, k[1] = c.g, k[2] = c.b;
+        ++cu.dirCount;
     };
     // Slot 0 is the one the shadow map darkens.
     if (m_shadowLight >= 0)
@@ -909,30 +1025,18 @@ void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& c
         {
             addDirectional(l);
         }
-        else if (l.type == LightType::Point && pointCount < MAX_POINT)
+        else if (l.type == LightType::Point && cu.pointCount < MAX_POINT)
         {
             const Color c = l.Radiance();
-            pointPos[pointCount * 4] = l.position.x, pointPos[pointCount * 4 + 1] = l.position.y;
-            pointPos[pointCount * 4 + 2] = l.position.z,
-                                      pointPos[pointCount * 4 + 3] = std::max(l.range, 1e-3f);
-            pointColor[pointCount * 3] = c.r, pointColor[pointCount * 3 + 1] = c.g,
-                                    pointColor[pointCount * 3 + 2] = c.b;
-            ++pointCount;
+            float* pp = cu.pointPositionRange + cu.pointCount * 4;
+            float* k = cu.pointColor + cu.pointCount * 3;
+            pp[0] = l.position.x, pp[1] = l.position.y, pp[2] = l.position.z,
+            pp[3] = std::max(l.range, 1e-3f);
+            k[0] = c.r, k[1] = c.g, k[2] = c.b;
+            ++cu.pointCount;
         }
     }
-    glUniform1i(m_lit.dirCount, dirCount);
-    glUniform3fv(m_lit.dirDirection, MAX_DIRECTIONAL, dirDirection);
-    glUniform3fv(m_lit.dirColor, MAX_DIRECTIONAL, dirColor);
-    glUniform1i(m_lit.pointCount, pointCount);
-    glUniform4fv(m_lit.pointPositionRange, MAX_POINT, pointPos);
-    glUniform3fv(m_lit.pointColor, MAX_POINT, pointColor);
-    const bool shadowed = m_shadowActive && m_shadowLight >= 0;
-    glUniform1i(m_lit.shadowTaps, shadowed ? m_shadowTaps : 0);
-    glUniformMatrix4fv(m_lit.shadowMatrix, 1, GL_FALSE, m_shadowMatrix.m);
-    glUniform1f(m_lit.shadowNormalBias, m_shadowTexelWorld * 1.5f);
-    glUniform1f(m_lit.shadowTexel,
-                m_shadowResolution > 0 ? 1.0f / static_cast<float>(m_shadowResolution) : 0.0f);
-    glUniform1f(m_lit.shadowStrength, m_shadowStrength);
+    cu.shadowTaps = m_shadowActive && m_shadowLight >= 0 ? m_shadowTaps : 0;
     glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
 
@@ -941,6 +1045,7 @@ void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& c
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     m_boundMaterial = nullptr;
+    m_currentLit = nullptr;
     DrawBatches(m_batches, 0, opaqueBatches, false);
     DrawBatches(m_batches, opaqueBatches, m_batches.size(), false);
     DrawParticles(frame, camera, viewProj);
@@ -983,13 +1088,15 @@ void GLRenderBackend::DrawParticles(const RenderFrame& frame, const CameraData& 
             m_particleRanges.push_back(count);
         }
     }
-    if (m_particleRanges.empty())
+    if (m_particleRanges.empty() || !EnsureParticleProgram())
     {
         return;
     }
     UploadInstances(m_particleBuffer, m_particleData, m_particleCapacity);
     glUseProgram(m_particle.id);
+    m_currentLit = nullptr;
     glUniformMatrix4fv(m_particle.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform1f(m_particle.exposure, ExposureOf(camera));
     const Vector3 right = camera.rotation * Vector3::Right();
     const Vector3 up = camera.rotation * Vector3::Up();
     glUniform3f(m_particle.cameraRight, right.x, right.y, right.z);
@@ -1018,9 +1125,8 @@ void GLRenderBackend::DrawParticles(const RenderFrame& frame, const CameraData& 
         const Color tint = material ? ColorSpace::ToLinear(material->GetColor()) : Color::White();
         glUniform4f(m_particle.color, tint.r, tint.g, tint.b, tint.a);
         glUniform1i(m_particle.additive, additive ? 1 : 0);
-        bool decode = false;
         const Texture* texture = material ? material->MainTexture().get() : nullptr;
-        BindTexture(texture, 0, decode);
+        BindTexture(texture, 0);
         glUniform1i(m_particle.hasTexture, texture ? 1 : 0);
         glBindBuffer(GL_ARRAY_BUFFER, m_particleBuffer);
         const std::size_t base = static_cast<std::size_t>(first) * PARTICLE_FLOATS * sizeof(float);
@@ -1064,42 +1170,31 @@ void GLRenderBackend::Composite(const CameraData& camera, const SceneBuffer& sce
     glDepthMask(GL_FALSE);
     glBindVertexArray(m_emptyVao);
 
-    const bool fxaa = camera.fxaa;
-    const unsigned compositeFbo = fxaa ? ColorBufferFor(targetWidth, targetHeight).fbo : targetFbo;
-    glBindFramebuffer(GL_FRAMEBUFFER, compositeFbo);
+    const PostEffectSettings& post = camera.postEffects;
+    const int variant = (camera.fxaa ? 1 : 0) | (post.enabled ? 2 : 0) |
+                        (post.enabled && post.filmGrainIntensity > 0.0f ? 4 : 0);
+    const CompositeProgram& program = CompositeVariant(variant);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     glViewport(0, 0, targetWidth, targetHeight);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, w, h);
-    glUseProgram(m_composite.id);
+    glUseProgram(program.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.color);
-    glUniform2f(m_composite.targetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
-    const PostEffectSettings& post = camera.postEffects;
-    glUniform1i(m_composite.post, post.enabled ? 1 : 0);
-    glUniform1i(m_composite.colorEffects, post.colorEffects ? 1 : 0);
-    glUniform1i(m_composite.smoothVignette, post.quality >= PostEffectQuality::Good ? 1 : 0);
-    glUniform1f(m_composite.exposure, post.exposure);
-    glUniform1f(m_composite.contrast, post.contrast);
-    glUniform1f(m_composite.saturation, post.saturation);
-    glUniform3f(m_composite.tint, post.tintColor.r, post.tintColor.g, post.tintColor.b);
-    glUniform1f(m_composite.tintStrength, post.tintStrength);
-    glUniform1f(m_composite.vignette, post.vignette);
-    glUniform1f(m_composite.grain, post.filmGrainIntensity);
-    glUniform1f(m_composite.grainTiling, post.filmGrainTiling);
+    glUniform2f(program.texel, 1.0f / static_cast<float>(scene.width),
+                1.0f / static_cast<float>(scene.height));
+    glUniform2f(program.targetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    glUniform1i(program.colorEffects, post.colorEffects ? 1 : 0);
+    glUniform1i(program.smoothVignette, post.quality >= PostEffectQuality::Good ? 1 : 0);
+    glUniform1f(program.contrast, post.contrast);
+    glUniform1f(program.saturation, post.saturation);
+    glUniform3f(program.tint, post.tintColor.r, post.tintColor.g, post.tintColor.b);
+    glUniform1f(program.tintStrength, post.tintStrength);
+    glUniform1f(program.vignette, post.vignette);
+    glUniform1f(program.grain, post.filmGrainIntensity);
+    glUniform1f(program.grainTiling, post.filmGrainTiling);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_stats.drawCalls;
-
-    if (fxaa)
-    {
-        const ColorBuffer& ldr = ColorBufferFor(targetWidth, targetHeight);
-        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-        glUseProgram(m_fxaaProgram);
-        glBindTexture(GL_TEXTURE_2D, ldr.color);
-        glUniform2f(m_fxaaTexel, 1.0f / static_cast<float>(targetWidth),
-                    1.0f / static_cast<float>(targetHeight));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++m_stats.drawCalls;
-    }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -1115,8 +1210,8 @@ void GLRenderBackend::Render(const RenderFrame& frame)
         b.used = false;
     }
     RenderShadowMap(frame);
-    const int samples = SamplesFor(frame.quality);
     std::size_t groupStart = 0;
+    int samples = 1;
     for (std::size_t i = 0; i < frame.cameras.size(); ++i)
     {
         const CameraData& camera = frame.cameras[i];
@@ -1126,6 +1221,12 @@ void GLRenderBackend::Render(const RenderFrame& frame)
         if (i == groupStart)
         {
             TargetFbo(target); // make sure the target exists before its scene buffer is bound
+            std::size_t last = i;
+            while (last + 1 < frame.cameras.size() && frame.cameras[last + 1].targetTexture == target)
+            {
+                ++last;
+            }
+            samples = SamplesFor(frame.quality, frame.cameras[last]);
         }
         SceneBuffer& scene = SceneBufferFor(tw, th, samples);
         glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? scene.msFbo : scene.fbo);

@@ -14,11 +14,14 @@ class Mesh;
 class Texture;
 
 // The OpenGL 3.3 core backend (shaders GLSL ES 3.00 compatible). Per frame: one directional
-// shadow map, then each camera into a linear HDR scene buffer (multisampled when the quality
-// preset asks), opaque meshes instanced by mesh and material, transparent meshes back to front,
-// particles as camera-facing instanced quads; after the last camera of a target, one composite
-// pass (post effects, sRGB encoding) and, when that camera asks for it, FXAA. Needs the GL
-// context current for its whole life and must be destroyed before the context.
+// shadow map, then each camera into an 8-bit scene buffer that the shaders write display-encoded
+// (exposed, soft-clipped, sRGB), multisampled when the quality preset asks and the camera does
+// not use FXAA; opaque meshes instanced by mesh and material and near to far, transparent meshes
+// far to near, particles as camera-facing instanced quads; meshes with levels of detail at the
+// level their on-screen size needs. After the last camera of a target, one composite pass: FXAA
+// when that camera asks for it, then its post effects. Software rasterisers are fill-bound, so
+// every full-screen pass counts. Needs the GL context current for its whole life and must be
+// destroyed before the context.
 class GLRenderBackend final : public RenderBackend
 {
 public:
@@ -34,24 +37,44 @@ public:
     const RenderStats& LastFrameStats() const override { return m_stats; }
 
 private:
+    // One variant of the lit shader (GLShaderSources: lit or not, shadow taps, textured or not),
+    // built the first time a draw needs it.
     struct LitProgram
     {
         unsigned id = 0;
-        int viewProj, shadowMatrix, shadowNormalBias, uvScaleOffset, color, emission, smoothness, lit,
-            specular, mainTex, decodeTex, ambientSky, ambientGround, cameraPos, dirCount, dirDirection,
-            dirColor, pointCount, pointPositionRange, pointColor, shadowTaps, shadowMap, shadowTexel,
-            shadowStrength;
+        bool failed = false;
+        std::uint32_t cameraSerial = 0; // the camera whose uniforms it holds
+        int viewProj, exposure, shadowMatrix, shadowNormalBias, uvScaleOffset, color, emission, smoothness,
+            specular, ambientSky, ambientGround, cameraPos, dirCount, dirDirection, dirColor, pointCount,
+            pointPositionRange, pointColor, shadowTexel, shadowStrength;
+    };
+    static constexpr int MAX_DIRECTIONAL = 4;
+    static constexpr int MAX_POINT = 8;
+    struct CameraUniforms
+    {
+        Matrix4x4 viewProj;
+        float exposure = 1.0f;
+        Vector3 cameraPos;
+        Color ambientSky, ambientGround;
+        int dirCount = 0, pointCount = 0;
+        float dirDirection[MAX_DIRECTIONAL * 3];
+        float dirColor[MAX_DIRECTIONAL * 3];
+        float pointPositionRange[MAX_POINT * 4];
+        float pointColor[MAX_POINT * 3];
+        int shadowTaps = 0;
     };
     struct ParticleProgram
     {
         unsigned id = 0;
-        int viewProj, cameraRight, cameraUp, mainTex, hasTexture, additive, color;
+        int viewProj, exposure, cameraRight, cameraUp, mainTex, hasTexture, additive, color;
     };
+    // One variant of the composite pass: bit 0 FXAA, bit 1 post effects, bit 2 film grain.
     struct CompositeProgram
     {
         unsigned id = 0;
-        int scene, targetSize, post, colorEffects, smoothVignette, exposure, contrast, saturation, tint,
-            tintStrength, vignette, grain, grainTiling;
+        bool failed = false;
+        int texel, targetSize, colorEffects, smoothVignette, contrast, saturation, tint, tintStrength,
+            vignette, grain, grainTiling;
     };
     struct SceneBuffer
     {
@@ -60,10 +83,21 @@ private:
         unsigned fbo = 0, color = 0, depth = 0;       // resolved (or the only one)
         bool used = false;
     };
-    struct ColorBuffer
+    // One draw in the order a pass draws them: by key (the group it batches in), then depth.
+    struct DrawRef
     {
-        int width = 0, height = 0;
-        unsigned fbo = 0, color = 0;
+        std::uint64_t key;
+        float depth;
+        std::uint32_t draw;
+        const Mesh* mesh; // the level of detail this pass draws
+        static bool NearFirst(const DrawRef& a, const DrawRef& b)
+        {
+            if (a.key != b.key)
+            {
+                return a.key < b.key;
+            }
+            return a.depth != b.depth ? a.depth < b.depth : a.draw < b.draw;
+        }
     };
     struct Batch
     {
@@ -82,22 +116,30 @@ private:
     void Composite(const CameraData& camera, const SceneBuffer& scene, unsigned targetFbo, int targetWidth,
                    int targetHeight, const Rect& region);
     void AppendInstance(const DrawCommand& draw);
+    void AppendBatches(const RenderFrame& frame, std::size_t first, bool depthOnly);
     void UploadInstances(unsigned buffer, const std::vector<float>& data, std::size_t& capacity);
+    static int LitVariantIndex(bool lit, int shadowTaps, bool textured);
+    LitProgram& LitVariant(int index);
+    CompositeProgram& CompositeVariant(int index);
+    bool EnsureParticleProgram();
+    // Selects the lit variant for the material and gives it this camera's uniforms.
+    void UseLit(const Material& material);
     void BindMaterial(const Material& material);
-    void BindTexture(const Texture* texture, int unit, bool& decode);
+    void BindTexture(const Texture* texture, int unit);
     unsigned MeshVao(const Mesh& mesh);
     SceneBuffer& SceneBufferFor(int width, int height, int samples);
-    ColorBuffer& ColorBufferFor(int width, int height);
     unsigned TargetFbo(const RenderTexture* target);
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    LitProgram m_lit;
+    std::array<LitProgram, 12> m_lit{};
+    LitProgram* m_currentLit = nullptr;
+    CameraUniforms m_cameraUniforms;
+    std::uint32_t m_cameraSerial = 0;
+    bool m_particleFailed = false;
     unsigned m_depthProgram = 0;
     int m_depthViewProj = -1;
     ParticleProgram m_particle;
-    CompositeProgram m_composite;
-    unsigned m_fxaaProgram = 0;
-    int m_fxaaImage = -1, m_fxaaTexel = -1;
+    std::array<CompositeProgram, 8> m_composite{};
 
     unsigned m_emptyVao = 0;
     unsigned m_instanceBuffer = 0;
@@ -117,12 +159,11 @@ private:
     int m_shadowLight = -1;
 
     std::array<SceneBuffer, 4> m_sceneBuffers{};
-    std::array<ColorBuffer, 4> m_colorBuffers{};
 
     std::vector<float> m_instanceData;
     std::vector<float> m_particleData;
     std::vector<Batch> m_batches;
-    std::vector<std::pair<float, std::uint32_t>> m_transparentOrder;
+    std::vector<DrawRef> m_drawOrder;
     std::vector<int> m_particleRanges;
     const Material* m_boundMaterial = nullptr;
     RenderStats m_stats;

@@ -5,6 +5,26 @@ namespace tw
 
 const char* const GLShaderSources::VERSION_LINE = "#version 330 core\n";
 
+const char* const GLShaderSources::DISPLAY_ENCODE = R"(
+precision highp float;
+uniform float u_exposure;
+
+// Scene colours leave the shaders display-ready, so the scene buffer is 8 bits a channel: exposed,
+// rolled off smoothly above the knee so highlights never clip hard, and sRGB encoded.
+vec3 DisplayEncode(vec3 c)
+{
+    const float knee = 0.8;
+    c = max(c * u_exposure, vec3(0.0));
+    vec3 over = max(c - knee, 0.0) / (1.0 - knee);
+    c = min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over));
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+)";
+
+// The lit shader comes in variants, chosen by lines defined before it (each leaves out code that
+// a software rasteriser would otherwise run for every pixel, branch or not): LIT (lighting;
+// without it, colour times texture plus emission), SHADOW_TAPS 0, 1 or 4 (shadow map filter taps;
+// 0: no shadow map), TEXTURED (a main texture; without it, the material colour alone).
 const char* const GLShaderSources::LIT_VERTEX = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -21,21 +41,33 @@ uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;
 uniform float u_shadowNormalBias;
 uniform vec4 u_uvScaleOffset;
+#ifdef LIT
 out vec3 v_worldPos;
 out vec3 v_normal;
+#endif
+#ifdef TEXTURED
 out vec2 v_uv;
+#endif
+#if SHADOW_TAPS > 0
 out vec4 v_shadowPos;
 out float v_receiveShadows;
+#endif
 void main()
 {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
+#ifdef LIT
     vec3 n = normalize(mat3(a_normal0.xyz, a_normal1.xyz, a_normal2.xyz) * a_normal);
     v_worldPos = world.xyz;
     v_normal = n;
-    v_uv = a_uv * u_uvScaleOffset.xy + u_uvScaleOffset.zw;
+#if SHADOW_TAPS > 0
     v_shadowPos = u_shadowMatrix * vec4(world.xyz + n * u_shadowNormalBias, 1.0);
     v_receiveShadows = a_normal0.w;
+#endif
+#endif
+#ifdef TEXTURED
+    v_uv = a_uv * u_uvScaleOffset.xy + u_uvScaleOffset.zw;
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
@@ -43,18 +75,22 @@ void main()
 const char* const GLShaderSources::LIT_FRAGMENT = R"(
 precision highp float;
 precision highp sampler2DShadow;
+#ifdef LIT
 in vec3 v_worldPos;
 in vec3 v_normal;
+#endif
+#ifdef TEXTURED
 in vec2 v_uv;
+#endif
+#if SHADOW_TAPS > 0
 in vec4 v_shadowPos;
 in float v_receiveShadows;
+#endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_smoothness;
-uniform int u_lit;
 uniform int u_specular;
 uniform sampler2D u_mainTex;
-uniform int u_decodeTex;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform vec3 u_cameraPos;
@@ -64,88 +100,78 @@ uniform vec3 u_dirColor[4];
 uniform int u_pointCount;
 uniform vec4 u_pointPositionRange[8];
 uniform vec3 u_pointColor[8];
-uniform int u_shadowTaps; // 0: no shadow map
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowTexel;
 uniform float u_shadowStrength;
 layout(location = 0) out vec4 o_color;
 
-vec3 SrgbToLinear(vec3 c)
-{
-    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
-}
-
+#if SHADOW_TAPS > 0
 float Shadow()
 {
-    if (u_shadowTaps == 0 || v_receiveShadows < 0.5)
-    {
-        return 1.0;
-    }
     vec3 c = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
-    if (c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0)
-    {
-        return 1.0;
-    }
-    float s;
-    if (u_shadowTaps == 1)
-    {
-        s = texture(u_shadowMap, c);
-    }
-    else
-    {
-        float o = u_shadowTexel * 0.75;
-        s = 0.25 * (texture(u_shadowMap, c + vec3(-o, -o, 0.0)) + texture(u_shadowMap, c + vec3(o, -o, 0.0)) +
-                    texture(u_shadowMap, c + vec3(-o, o, 0.0)) + texture(u_shadowMap, c + vec3(o, o, 0.0)));
-    }
+    // Outside the map, or on a surface that receives no shadows, the comparison passes: the
+    // reference depth goes to 0.
+    bool outside = c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || v_receiveShadows < 0.5;
+    c.z = outside ? 0.0 : c.z;
+#if SHADOW_TAPS == 1
+    float s = texture(u_shadowMap, c);
+#else
+    float o = u_shadowTexel * 0.75;
+    float s = 0.25 * (texture(u_shadowMap, c + vec3(-o, -o, 0.0)) + texture(u_shadowMap, c + vec3(o, -o, 0.0)) +
+                      texture(u_shadowMap, c + vec3(-o, o, 0.0)) + texture(u_shadowMap, c + vec3(o, o, 0.0)));
+#endif
     return mix(1.0, s, u_shadowStrength);
 }
+#endif
 
 void main()
 {
-    vec4 tex = texture(u_mainTex, v_uv);
-    if (u_decodeTex == 1)
-    {
-        tex.rgb = SrgbToLinear(tex.rgb);
-    }
-    vec4 base = u_color * tex;
+#ifdef TEXTURED
+    vec4 base = u_color * texture(u_mainTex, v_uv);
+#else
+    vec4 base = u_color;
+#endif
     vec3 color = base.rgb;
-    if (u_lit == 1)
+#ifdef LIT
+    vec3 n = normalize(v_normal);
+    vec3 v = normalize(u_cameraPos - v_worldPos);
+    vec3 diffuse = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    vec3 specular = vec3(0.0);
+    float exponent = exp2(2.0 + u_smoothness * 8.0);
+    float specScale = u_specular == 1 ? u_smoothness * (exponent + 8.0) / 25.0 * 0.04 : 0.0;
+#if SHADOW_TAPS > 0
+    float shadow = Shadow();
+#else
+    float shadow = 1.0;
+#endif
+    for (int i = 0; i < u_dirCount; ++i)
     {
-        vec3 n = normalize(v_normal);
-        vec3 v = normalize(u_cameraPos - v_worldPos);
-        vec3 diffuse = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-        vec3 specular = vec3(0.0);
-        float exponent = exp2(2.0 + u_smoothness * 8.0);
-        float specScale = u_specular == 1 ? u_smoothness * (exponent + 8.0) / 25.0 * 0.04 : 0.0;
-        float shadow = Shadow();
-        for (int i = 0; i < u_dirCount; ++i)
-        {
-            vec3 l = -u_dirDirection[i];
-            float ndl = max(dot(n, l), 0.0);
-            // Wrapped a little so the terminator stays soft.
-            float wrapped = max((dot(n, l) + 0.15) / 1.15, 0.0);
-            vec3 radiance = u_dirColor[i] * (i == 0 ? shadow : 1.0);
-            diffuse += radiance * wrapped;
-            vec3 h = normalize(l + v);
-            specular += radiance * (ndl * pow(max(dot(n, h), 0.0), exponent) * specScale);
-        }
-        for (int i = 0; i < u_pointCount; ++i)
-        {
-            vec3 d = u_pointPositionRange[i].xyz - v_worldPos;
-            float dist2 = dot(d, d);
-            float range = u_pointPositionRange[i].w;
-            float f = clamp(1.0 - dist2 * dist2 / (range * range * range * range), 0.0, 1.0);
-            float atten = f * f / (1.0 + dist2);
-            vec3 l = d * inversesqrt(max(dist2, 1e-8));
-            float ndl = max(dot(n, l), 0.0);
-            vec3 radiance = u_pointColor[i] * atten;
-            diffuse += radiance * ndl;
-            vec3 h = normalize(l + v);
-            specular += radiance * (ndl * pow(max(dot(n, h), 0.0), exponent) * specScale);
-        }
-        color = base.rgb * diffuse + specular;
+        vec3 l = -u_dirDirection[i];
+        float ndl = max(dot(n, l), 0.0);
+        // Wrapped a little so the terminator stays soft.
+        float wrapped = max((dot(n, l) + 0.15) / 1.15, 0.0);
+        vec3 radiance = u_dirColor[i] * (i == 0 ? shadow : 1.0);
+        diffuse += radiance * wrapped;
+        vec3 h = normalize(l + v);
+        specular += radiance * (ndl * pow(max(dot(n, h), 0.0), exponent) * specScale);
     }
-    o_color = vec4(color + u_emission, base.a);
+    for (int i = 0; i < u_pointCount; ++i)
+    {
+        vec3 d = u_pointPositionRange[i].xyz - v_worldPos;
+        float dist2 = dot(d, d);
+        float range = u_pointPositionRange[i].w;
+        float f = clamp(1.0 - dist2 * dist2 / (range * range * range * range), 0.0, 1.0);
+        float atten = f * f / (1.0 + dist2);
+        vec3 l = d * inversesqrt(max(dist2, 1e-8));
+        float ndl = max(dot(n, l), 0.0);
+        vec3 radiance = u_pointColor[i] * atten;
+        diffuse += radiance * ndl;
+        vec3 h = normalize(l + v);
+        specular += radiance * (ndl * pow(max(dot(n, h), 0.0), exponent) * specScale);
+    }
+    color = base.rgb * diffuse + specular;
+#endif
+    o_color = vec4(DisplayEncode(color + u_emission), base.a);
 }
 )";
 
@@ -211,7 +237,8 @@ void main()
         float r = length(v_uv - vec2(0.5)) * 2.0;
         c.a *= clamp(1.0 - r * r, 0.0, 1.0);
     }
-    o_color = u_additive == 1 ? vec4(c.rgb * c.a, 1.0) : c;
+    vec3 e = DisplayEncode(c.rgb);
+    o_color = u_additive == 1 ? vec4(e * c.a, 1.0) : vec4(e, c.a);
 }
 )";
 
@@ -225,14 +252,17 @@ void main()
 }
 )";
 
+// The last pass of a target, in variants chosen by lines defined before it: FXAA, then with POST
+// the post effects' grade and vignette, and with GRAIN their film grain. The FXAA follows Timothy Lottes'
+// console variant: pixels whose neighbourhood contrast is below the threshold are copied unchanged, the
+// others are blended along the local edge direction.
 const char* const GLShaderSources::COMPOSITE_FRAGMENT = R"(
 precision highp float;
 uniform sampler2D u_scene;
+uniform vec2 u_texel;
 uniform vec2 u_targetSize;
-uniform int u_post;
 uniform int u_colorEffects;
 uniform int u_smoothVignette;
-uniform float u_exposure;
 uniform float u_contrast;
 uniform float u_saturation;
 uniform vec3 u_tint;
@@ -242,29 +272,53 @@ uniform float u_grain;
 uniform float u_grainTiling;
 layout(location = 0) out vec4 o_color;
 
-vec3 LinearToSrgb(vec3 c)
+#ifdef FXAA
+const float EDGE_THRESHOLD = 0.125;
+const float EDGE_THRESHOLD_MIN = 0.0625;
+const float REDUCE_MUL = 1.0 / 8.0;
+const float REDUCE_MIN = 1.0 / 128.0;
+const float SPAN_MAX = 8.0;
+float Luma(vec3 c)
 {
-    c = max(c, vec3(0.0));
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    return dot(c, vec3(0.299, 0.587, 0.114));
 }
-
-// Identity below the knee, then a smooth roll-off towards 1 so highlights never clip hard.
-vec3 SoftClip(vec3 c)
+vec3 Fxaa(ivec2 p)
 {
-    const float knee = 0.8;
-    vec3 over = max(c - knee, 0.0) / (1.0 - knee);
-    return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over));
+    ivec2 maxP = textureSize(u_scene, 0) - 1;
+    vec3 centre = texelFetch(u_scene, p, 0).rgb;
+    float lumaM = Luma(centre);
+    float lumaNW = Luma(texelFetch(u_scene, clamp(p + ivec2(-1, 1), ivec2(0), maxP), 0).rgb);
+    float lumaNE = Luma(texelFetch(u_scene, clamp(p + ivec2(1, 1), ivec2(0), maxP), 0).rgb);
+    float lumaSW = Luma(texelFetch(u_scene, clamp(p + ivec2(-1, -1), ivec2(0), maxP), 0).rgb);
+    float lumaSE = Luma(texelFetch(u_scene, clamp(p + ivec2(1, -1), ivec2(0), maxP), 0).rgb);
+    float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
+    float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    if (lumaMax - lumaMin < max(EDGE_THRESHOLD_MIN, lumaMax * EDGE_THRESHOLD))
+    {
+        return centre;
+    }
+    vec2 dir;
+    dir.x = -((lumaNW + lumaNE) - (lumaSW + lumaSE));
+    dir.y = ((lumaNW + lumaSW) - (lumaNE + lumaSE));
+    float dirReduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 * REDUCE_MUL), REDUCE_MIN);
+    float rcpDirMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + dirReduce);
+    dir = clamp(dir * rcpDirMin, vec2(-SPAN_MAX), vec2(SPAN_MAX)) * u_texel;
+    vec2 uv = (vec2(p) + 0.5) * u_texel;
+    vec3 a = 0.5 * (texture(u_scene, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(u_scene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(u_scene, uv - dir * 0.5).rgb + texture(u_scene, uv + dir * 0.5).rgb);
+    float lumaB = Luma(b);
+    return (lumaB < lumaMin || lumaB > lumaMax) ? a : b;
 }
+#endif
 
 void main()
 {
-    vec3 c = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
-    if (u_post == 1)
-    {
-        c *= u_exposure;
-    }
-    vec3 s = LinearToSrgb(SoftClip(c));
-    if (u_post == 1)
+#ifdef FXAA
+    vec3 s = Fxaa(ivec2(gl_FragCoord.xy));
+#else
+    vec3 s = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
+#endif
+#ifdef POST
     {
         vec2 uv = gl_FragCoord.xy / u_targetSize;
         if (u_colorEffects == 1)
@@ -278,65 +332,14 @@ void main()
         float r2 = dot(d, d);
         float falloff = u_smoothVignette == 1 ? smoothstep(0.2, 1.0, r2) : r2;
         s *= 1.0 - u_vignette * falloff;
-        if (u_grain > 0.0)
-        {
-            vec2 g = floor(gl_FragCoord.xy / max(u_grainTiling, 0.001));
-            float n = fract(sin(dot(g, vec2(12.9898, 78.233))) * 43758.5453);
-            s += (n - 0.5) * u_grain;
-        }
+#ifdef GRAIN
+        vec2 g = floor(gl_FragCoord.xy / max(u_grainTiling, 0.001));
+        float n = fract(sin(dot(g, vec2(12.9898, 78.233))) * 43758.5453);
+        s += (n - 0.5) * u_grain;
+#endif
     }
+#endif
     o_color = vec4(clamp(s, 0.0, 1.0), 1.0);
-}
-)";
-
-// FXAA after Timothy Lottes' console variant: pixels whose neighbourhood contrast is below the
-// threshold are copied unchanged, the others are blended along the local edge direction.
-const char* const GLShaderSources::FXAA_FRAGMENT = R"(
-precision highp float;
-uniform sampler2D u_image;
-uniform vec2 u_texel;
-layout(location = 0) out vec4 o_color;
-const float EDGE_THRESHOLD = 0.125;
-const float EDGE_THRESHOLD_MIN = 0.0625;
-const float REDUCE_MUL = 1.0 / 8.0;
-const float REDUCE_MIN = 1.0 / 128.0;
-const float SPAN_MAX = 8.0;
-float Luma(vec3 c)
-{
-    return dot(c, vec3(0.299, 0.587, 0.114));
-}
-void main()
-{
-    ivec2 p = ivec2(gl_FragCoord.xy);
-    ivec2 maxP = textureSize(u_image, 0) - 1;
-    vec4 centre = texelFetch(u_image, p, 0);
-    float lumaM = Luma(centre.rgb);
-    float lumaNW = Luma(texelFetch(u_image, clamp(p + ivec2(-1, 1), ivec2(0), maxP), 0).rgb);
-    float lumaNE = Luma(texelFetch(u_image, clamp(p + ivec2(1, 1), ivec2(0), maxP), 0).rgb);
-    float lumaSW = Luma(texelFetch(u_image, clamp(p + ivec2(-1, -1), ivec2(0), maxP), 0).rgb);
-    float lumaSE = Luma(texelFetch(u_image, clamp(p + ivec2(1, -1), ivec2(0), maxP), 0).rgb);
-    float lumaN = Luma(texelFetch(u_image, clamp(p + ivec2(0, 1), ivec2(0), maxP), 0).rgb);
-    float lumaS = Luma(texelFetch(u_image, clamp(p + ivec2(0, -1), ivec2(0), maxP), 0).rgb);
-    float lumaE = Luma(texelFetch(u_image, clamp(p + ivec2(1, 0), ivec2(0), maxP), 0).rgb);
-    float lumaW = Luma(texelFetch(u_image, clamp(p + ivec2(-1, 0), ivec2(0), maxP), 0).rgb);
-    float lumaMin = min(lumaM, min(min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)), min(min(lumaN, lumaS), min(lumaE, lumaW))));
-    float lumaMax = max(lumaM, max(max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)), max(max(lumaN, lumaS), max(lumaE, lumaW))));
-    if (lumaMax - lumaMin < max(EDGE_THRESHOLD_MIN, lumaMax * EDGE_THRESHOLD))
-    {
-        o_color = centre;
-        return;
-    }
-    vec2 dir;
-    dir.x = -((lumaNW + lumaNE) - (lumaSW + lumaSE));
-    dir.y = ((lumaNW + lumaSW) - (lumaNE + lumaSE));
-    float dirReduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 * REDUCE_MUL), REDUCE_MIN);
-    float rcpDirMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + dirReduce);
-    dir = clamp(dir * rcpDirMin, vec2(-SPAN_MAX), vec2(SPAN_MAX)) * u_texel;
-    vec2 uv = (vec2(p) + 0.5) * u_texel;
-    vec3 a = 0.5 * (texture(u_image, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(u_image, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(u_image, uv - dir * 0.5).rgb + texture(u_image, uv + dir * 0.5).rgb);
-    float lumaB = Luma(b);
-    o_color = vec4((lumaB < lumaMin || lumaB > lumaMax) ? a : b, centre.a);
 }
 )";
 

@@ -4,10 +4,13 @@ namespace tw
 {
 
 // GLSL sources of the GL backend. Each is written to compile as GLSL 3.30 core and as GLSL ES
-// 3.00: only the version line, which the backend prepends, differs between the two.
+// 3.00: only the version line, which the backend prepends, differs between the two. The lit and
+// particle fragment shaders follow DISPLAY_ENCODE, which they call; COMPOSITE_FRAGMENT smooths
+// edges when compiled after "#define FXAA".
 struct GLShaderSources
 {
     static const char* const VERSION_LINE;
+    static const char* const DISPLAY_ENCODE;
     static const char* const LIT_VERTEX;
     static const char* const LIT_FRAGMENT;
     static const char* const DEPTH_VERTEX;
@@ -16,7 +19,6 @@ struct GLShaderSources
     static const char* const PARTICLE_FRAGMENT;
     static const char* const FULLSCREEN_VERTEX;
     static const char* const COMPOSITE_FRAGMENT;
-    static const char* const FXAA_FRAGMENT;
 };
 
 } // namespace tw

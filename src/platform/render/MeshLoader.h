@@ -20,7 +20,7 @@ namespace tw
 // is optional and defaults to the factory's default; lengths must be positive (radii of a frustum
 // may be 0) and segment counts whole numbers:
 //   "sphere"       radius, segments (without segments the sphere carries the factory's levels of
-//                  detail, which the quality presets choose between)
+//                  detail: the quality preset sets the finest, its size on screen may pick a coarser one)
 //   "box"          size [x, y, z]
 //   "capsule"      radius, height, segments
 //   "cylinder"     radius, height, segments

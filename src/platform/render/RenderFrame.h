@@ -26,10 +26,17 @@ struct EnvironmentSettings
     float ambientIntensity = 0.55f;
 };
 
-// One mesh to draw this frame, with the level of detail already chosen.
+// On-screen radii, in pixels, below which a mesh with levels of detail drops one more level. The
+// factory's spheres (28, 18 and 10 segments) keep their outline within about half a pixel of a
+// circle down to these sizes.
+inline constexpr float LOD_SCREEN_RADII[] = {32.0f, 10.0f};
+
+// One mesh to draw this frame.
 struct DrawCommand
 {
-    const Mesh* mesh = nullptr;
+    const Mesh* mesh = nullptr;      // the level of detail the quality preset asks for
+    const Mesh* lodSource = nullptr; // the mesh with its levels, when it has more than one
+    int lodLevel = 0;                // the level of `mesh` in `lodSource`
     const Material* material = nullptr;
     Matrix4x4 localToWorld;
     Bounds worldBounds;
@@ -38,6 +45,9 @@ struct DrawCommand
     bool receiveShadows = true;
     std::uint64_t sortKey = 0; // opaque before transparent, then shader, material, mesh
     std::uint32_t order = 0;   // submission order, the tie-break
+
+    // `mesh`, or a coarser level when the mesh covers fewer pixels than LOD_SCREEN_RADII ask.
+    const Mesh& LodForScreenRadius(float radiusPixels) const;
 };
 
 struct ParticleCommand

@@ -32,6 +32,21 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m)
 
 } // namespace
 
+const Mesh& DrawCommand::LodForScreenRadius(float radiusPixels) const
+{
+    if (!lodSource)
+    {
+        return *mesh;
+    }
+    int level = lodLevel;
+    for (const float radius : LOD_SCREEN_RADII)
+    {
+        level += radiusPixels < radius ? 1 : 0;
+    }
+    const Mesh& lod = lodSource->Lod(level);
+    return lod.Indices().empty() ? *mesh : lod;
+}
+
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : m_backend(std::move(backend))
 {
     m_cameras.reserve(8);
@@ -70,13 +85,16 @@ void Renderer::AddLight(const LightData& light)
 void Renderer::DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4& localToWorld,
                         const DrawOptions& options)
 {
-    const Mesh& lod = mesh.Lod(QualitySettings::Current().meshLodBias);
+    const int lodLevel = std::clamp(QualitySettings::Current().meshLodBias, 0, mesh.LodCount() - 1);
+    const Mesh& lod = mesh.Lod(lodLevel);
     if (lod.Indices().empty())
     {
         return;
     }
     DrawCommand& d = m_draws.emplace_back();
     d.mesh = &lod;
+    d.lodSource = mesh.LodCount() > 1 ? &mesh : nullptr;
+    d.lodLevel = lodLevel;
     d.material = &material;
     d.localToWorld = localToWorld;
     d.worldBounds = TransformBounds(lod.GetBounds(), localToWorld);

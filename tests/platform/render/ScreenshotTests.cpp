@@ -263,6 +263,30 @@ TEST_F(ScreenshotTest, QualityPresetsSwitchShadowsSphereDetailAndMultisampling)
     EXPECT_GT(blended(beautiful.pixels), blended(good.pixels) * 3 / 2);
 }
 
+TEST_F(ScreenshotTest, SpheresDropDetailAsTheyShrinkOnScreen)
+{
+    auto sphere = MeshFactory::SphereWithLods(0.5f);
+    const Material red = Unlit(Color::Red());
+    auto trianglesAt = [&](float distance)
+    {
+        Shot("lod",
+             [&](Renderer& r)
+             {
+                 r.AddCamera(FrontCamera());
+                 r.DrawMesh(*sphere, red, Matrix4x4::Translate({0, 0, distance - 10.0f}));
+             });
+        return m_renderer->Stats().triangles;
+    };
+    // 240 pixels high at 60 degrees: about 104 / distance pixels of radius.
+    EXPECT_EQ(trianglesAt(2.0f), static_cast<long long>(sphere->Lod(0).TriangleCount()))
+        << "52 pixels: finest";
+    EXPECT_EQ(trianglesAt(6.0f), static_cast<long long>(sphere->Lod(1).TriangleCount())) << "17 pixels";
+    EXPECT_EQ(trianglesAt(30.0f), static_cast<long long>(sphere->Lod(2).TriangleCount())) << "3 pixels";
+    QualitySettings::SetQualityLevel("Good");
+    EXPECT_EQ(trianglesAt(2.0f), static_cast<long long>(sphere->Lod(1).TriangleCount()))
+        << "the preset's level is the finest a sphere gets";
+}
+
 TEST_F(ScreenshotTest, VignetteDarkensCornersAndLeavesTheCentre)
 {
     auto plane = MeshFactory::Plane(40, 40);
