@@ -1,10 +1,9 @@
 #include "app/Application.h"
 
-#include "app/GameTypes.h"
+#include "game/GameTypes.h"
 #include "app/LevelResultLog.h"
 #include "game/ReplaySystem.h"
 #include "app/WindowFrontEnd.h"
-#include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "game/SRScenes.h"
 #include "platform/core/DataDirectory.h"
@@ -98,12 +97,6 @@ bool Application::Initialise()
         scenes.emplace_back(entry.Name());
     }
     m_world->SetSceneList(std::move(scenes));
-    std::vector<std::pair<std::string, int>> layers;
-    for (const auto& entry : SRLayers::Entries())
-    {
-        layers.emplace_back(std::string(entry.Name()), entry.Number());
-    }
-    SceneLoader::SetLayerNames(std::move(layers));
     SceneLoader::Install(*m_world);
     CreateSystems();
     std::signal(SIGINT, OnSignal);
@@ -203,6 +196,17 @@ bool Application::LoadFirstScene()
     {
         Log::Error(Concat("--level: no scene named '", scene, "' (scene names are listed in assets/Scenes/build-order.txt)"));
         return false;
+    }
+    if (!m_options.level.empty())
+    {
+        // A level run by itself: boot the game controller first, so the level's elements find the
+        // element controller and the ball pool on their first frame. Boot takes a handful of frames.
+        constexpr int MAX_BOOT_FRAMES = 120;
+        const GameController* controller = GameController::Instance();
+        for (int frame = 0; controller && !controller->Loaded() && frame < MAX_BOOT_FRAMES; ++frame)
+        {
+            m_world->Step(m_options.dt);
+        }
     }
     m_world->LoadScene(scene);
     return true;

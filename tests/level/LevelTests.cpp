@@ -2,7 +2,7 @@
 #include "data/GameData.h"
 #include "data/LevelAreaData.h"
 #include "data/SceneData.h"
-#include "game/FoundationTypes.h"
+#include "game/GameTypes.h"
 #include "game/GameController.h"
 #include "level/Level.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -36,13 +36,11 @@ protected:
         if (!s_registered)
         {
             s_registered = true;
-            RegisterPhysicsTypes();
-            RegisterFoundationTypes();
-            RegisterDataTypes();
-            TypeRegistry::Instance().RegisterComponent<Level>("Level");
+            RegisterGameTypes();
         }
         GameController::ResetStatics();
         m_world.AddSystem(&m_physics);
+        SceneLoader::Install(m_world);
         m_savedRoots = AssetDatabase::Instance().Roots();
         auto roots = m_savedRoots;
         roots.push_back(m_dir.Path());

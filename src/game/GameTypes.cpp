@@ -1,4 +1,4 @@
-#include "app/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include "balls/BallTypes.h"
 #include "data/DataTypes.h"
@@ -12,7 +12,9 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/scene/AssetDatabase.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
+#include "game/SRLayers.h"
 
 namespace tw
 {
@@ -25,6 +27,12 @@ void RegisterGameTypes()
         return;
     }
     s_done = true;
+    std::vector<std::pair<std::string, int>> layers;
+    for (const auto& entry : SRLayers::Entries())
+    {
+        layers.emplace_back(std::string(entry.Name()), entry.Number());
+    }
+    SceneLoader::SetLayerNames(std::move(layers));
     RenderAssets::RegisterComponents(TypeRegistry::Instance());
     RenderAssets::RegisterLoaders(AssetDatabase::Instance());
     RegisterPhysicsTypes();

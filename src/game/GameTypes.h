@@ -4,7 +4,8 @@ namespace tw
 {
 
 // Registers every component and data-asset type of the engine and the game with the type
-// registry, so scene, template and data files can name them. Idempotent.
+// registry, and the catalogue's layer names with the scene loader, so scene, template and data
+// files can name them. Idempotent.
 void RegisterGameTypes();
 
 } // namespace tw
