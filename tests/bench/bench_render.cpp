@@ -3,7 +3,8 @@
 //   first_frame_seconds            process start to the first presented frame: SDL, window, GL
 //                                  context, shaders, meshes, one frame (goal < 0.3)
 //   render_fps_128_balls           128 lit, shadowed balls in motion over a contraption, with the
-//                                  "Beautiful" preset, FXAA and post effects on (goal >= 60)
+//                                  "Beautiful" preset, FXAA and post effects on, and a text panel
+//                                  over it (goal >= 60)
 //   render_cpu_ms_per_frame        processor time of the process per frame of the same scene, over
 //                                  every rasteriser thread: what the frame costs, and steadier than
 //                                  frames per second on a machine that is busy with other work
@@ -173,6 +174,8 @@ struct Scene
         {
             r.DrawMesh(*ball, i % 2 ? ballRed : ballBlue, balls[static_cast<std::size_t>(i)]);
         }
+        r.DrawRect({16, 16, 330, 44}, {0, 0, 0, 0.45f});
+        r.DrawText(28, 24, "Balls 128    Time 0:42", 24, Color::White());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/ColorSpace.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/GLShaderSources.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -236,6 +237,7 @@ bool GLRenderBackend::Initialize()
     m_particleData.reserve(1024 * PARTICLE_FLOATS);
     m_batches.reserve(256);
     m_drawOrder.reserve(512);
+    m_overlayData.reserve(2048 * 6 * 8);
     m_particleRanges.reserve(64);
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -258,6 +260,10 @@ GLRenderBackend::~GLRenderBackend()
     }
     glDeleteProgram(m_depthProgram);
     glDeleteProgram(m_particle.id);
+    glDeleteProgram(m_overlayProgram);
+    glDeleteVertexArrays(1, &m_overlayVao);
+    glDeleteBuffers(1, &m_overlayBuffer);
+    glDeleteTextures(1, &m_atlasTexture);
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteBuffers(1, &m_instanceBuffer);
     glDeleteBuffers(1, &m_particleBuffer);
@@ -1246,7 +1252,96 @@ void GLRenderBackend::Render(const RenderFrame& frame)
             groupStart = i + 1;
         }
     }
+    DrawOverlay(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderBackend::DrawOverlay(const RenderFrame& frame)
+{
+    m_stats.overlayTexts = frame.overlayTexts;
+    m_stats.overlayRects = frame.overlayRects;
+    if (frame.overlay.empty() || !frame.font || m_overlayFailed)
+    {
+        return;
+    }
+    if (m_overlayProgram == 0)
+    {
+        m_overlayProgram =
+            LinkProgram({GLShaderSources::OVERLAY_VERTEX}, {GLShaderSources::OVERLAY_FRAGMENT}, "Overlay");
+        if (m_overlayProgram == 0)
+        {
+            m_overlayFailed = true;
+            return;
+        }
+        m_overlayScreenSize = glGetUniformLocation(m_overlayProgram, "u_screenSize");
+        glUseProgram(m_overlayProgram);
+        glUniform1i(glGetUniformLocation(m_overlayProgram, "u_atlas"), 0);
+        glGenVertexArrays(1, &m_overlayVao);
+        glGenBuffers(1, &m_overlayBuffer);
+        glBindVertexArray(m_overlayVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_overlayBuffer);
+        constexpr GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+        glBindVertexArray(0);
+        glGenTextures(1, &m_atlasTexture);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_atlasTexture);
+    const FontAtlas& font = *frame.font;
+    if (m_atlasFont != &font || m_atlasVersion != font.Version())
+    {
+        // New glyphs: upload the atlas again (only while text not seen before appears). Without a
+        // font, a covered 2x2 texture serves the rectangles.
+        m_atlasFont = &font;
+        m_atlasVersion = font.Version();
+        static const std::uint8_t SOLID[4] = {255, 255, 255, 255};
+        const bool empty = font.Pixels().empty();
+        const int size = empty ? 2 : FontAtlas::SIZE;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     empty ? SOLID : font.Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    m_overlayData.clear();
+    for (const OverlayQuad& q : frame.overlay)
+    {
+        const float x0 = q.x, y0 = q.y, x1 = q.x + q.width, y1 = q.y + q.height;
+        const float corners[4][4] = {
+            {x0, y0, q.u0, q.v0}, {x1, y0, q.u1, q.v0}, {x1, y1, q.u1, q.v1}, {x0, y1, q.u0, q.v1}};
+        for (const int c : {0, 1, 2, 0, 2, 3})
+        {
+            const float vertex[8] = {corners[c][0], corners[c][1], corners[c][2], corners[c][3],
+                                     q.color.r,     q.color.g,     q.color.b,     q.color.a};
+            m_overlayData.insert(m_overlayData.end(), vertex, vertex + 8);
+        }
+    }
+    UploadInstances(m_overlayBuffer, m_overlayData, m_overlayCapacity);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.screenWidth, frame.screenHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_overlayProgram);
+    m_currentLit = nullptr;
+    glUniform2f(m_overlayScreenSize, static_cast<float>(frame.screenWidth),
+                static_cast<float>(frame.screenHeight));
+    glBindVertexArray(m_overlayVao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.overlay.size() * 6));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    ++m_stats.drawCalls;
+    m_stats.overlayQuads = static_cast<int>(frame.overlay.size());
 }
 
 bool GLRenderBackend::ReadPixels(const RenderTexture* target, PixelBuffer& out)

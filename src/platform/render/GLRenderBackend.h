@@ -19,7 +19,8 @@ class Texture;
 // not use FXAA; opaque meshes instanced by mesh and material and near to far, transparent meshes
 // far to near, particles as camera-facing instanced quads; meshes with levels of detail at the
 // level their on-screen size needs. After the last camera of a target, one composite pass: FXAA
-// when that camera asks for it, then its post effects. Software rasterisers are fill-bound, so
+// when that camera asks for it, then its post effects. Last, the screen overlay (text and
+// rectangles) over the screen. Software rasterisers are fill-bound, so
 // every full-screen pass counts. Needs the GL context current for its whole life and must be
 // destroyed before the context.
 class GLRenderBackend final : public RenderBackend
@@ -113,6 +114,7 @@ private:
     void RenderCamera(const RenderFrame& frame, const CameraData& camera, int targetWidth, int targetHeight);
     void DrawBatches(const std::vector<Batch>& batches, std::size_t first, std::size_t last, bool depthOnly);
     void DrawParticles(const RenderFrame& frame, const CameraData& camera, const Matrix4x4& viewProj);
+    void DrawOverlay(const RenderFrame& frame);
     void Composite(const CameraData& camera, const SceneBuffer& scene, unsigned targetFbo, int targetWidth,
                    int targetHeight, const Rect& region);
     void AppendInstance(const DrawCommand& draw);
@@ -136,6 +138,14 @@ private:
     CameraUniforms m_cameraUniforms;
     std::uint32_t m_cameraSerial = 0;
     bool m_particleFailed = false;
+    unsigned m_overlayProgram = 0;
+    int m_overlayScreenSize = -1;
+    bool m_overlayFailed = false;
+    unsigned m_overlayVao = 0, m_overlayBuffer = 0, m_atlasTexture = 0;
+    std::size_t m_overlayCapacity = 0;
+    std::uint32_t m_atlasVersion = 0;
+    const FontAtlas* m_atlasFont = nullptr;
+    std::vector<float> m_overlayData;
     unsigned m_depthProgram = 0;
     int m_depthViewProj = -1;
     ParticleProgram m_particle;

@@ -343,4 +343,34 @@ void main()
 }
 )";
 
+// The screen overlay: quads in pixels from the top-left, coloured, with the font atlas's coverage
+// as alpha (solid rectangles sample its covered corner).
+const char* const GLShaderSources::OVERLAY_VERTEX = R"(
+precision highp float;
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_color;
+void main()
+{
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position.x / u_screenSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_screenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const GLShaderSources::OVERLAY_FRAGMENT = R"(
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_atlas;
+layout(location = 0) out vec4 o_color;
+void main()
+{
+    o_color = vec4(v_color.rgb, v_color.a * texture(u_atlas, v_uv).r);
+}
+)";
+
 } // namespace tw

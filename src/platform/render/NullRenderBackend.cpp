@@ -29,6 +29,9 @@ void NullRenderBackend::Render(const RenderFrame& frame)
             }
         }
     }
+    m_stats.overlayTexts = frame.overlayTexts;
+    m_stats.overlayRects = frame.overlayRects;
+    m_stats.overlayQuads = static_cast<int>(frame.overlay.size());
     ++m_frames;
     m_totalDraws += m_stats.drawCalls;
 }

@@ -13,6 +13,7 @@
 namespace tw
 {
 
+class FontAtlas;
 class Material;
 class Mesh;
 class ParticleSimulation;
@@ -50,6 +51,16 @@ struct DrawCommand
     const Mesh& LodForScreenRadius(float radiusPixels) const;
 };
 
+// A rectangle of the screen overlay (text and UI panels), in screen pixels from the top-left,
+// coloured (sRGB, with alpha) and textured from the font atlas; solid rectangles sample its
+// covered corner.
+struct OverlayQuad
+{
+    float x = 0, y = 0, width = 0, height = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    Color color;
+};
+
 struct ParticleCommand
 {
     const ParticleSimulation* simulation = nullptr;
@@ -69,6 +80,11 @@ struct RenderFrame
     std::size_t opaqueCount = 0;
     std::span<const ParticleCommand> particles;
     EnvironmentSettings environment;
+    // Drawn over the screen after every camera and its post effects, in order.
+    std::span<const OverlayQuad> overlay;
+    FontAtlas* font = nullptr; // the atlas the overlay's glyphs sample
+    int overlayTexts = 0;
+    int overlayRects = 0;
     QualityPreset quality{};
     int screenWidth = 0;
     int screenHeight = 0;
@@ -81,6 +97,9 @@ struct RenderStats
     int instances = 0; // meshes drawn, over every camera and the shadow pass
     int particles = 0;
     long long triangles = 0;
+    int overlayTexts = 0; // DrawText calls that drew
+    int overlayRects = 0;
+    int overlayQuads = 0; // glyphs and rectangles
 };
 
 } // namespace tw

@@ -55,6 +55,7 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : m_backend(std::move
     m_lights.reserve(16);
     m_draws.reserve(512);
     m_particles.reserve(32);
+    m_overlay.reserve(2048);
 }
 
 void Renderer::SetScreenSize(int width, int height)
@@ -69,6 +70,9 @@ void Renderer::BeginFrame()
     m_lights.clear();
     m_draws.clear();
     m_particles.clear();
+    m_overlay.clear();
+    m_overlayTexts = 0;
+    m_overlayRects = 0;
     m_inFrame = true;
 }
 
@@ -120,6 +124,85 @@ void Renderer::DrawParticles(const ParticleSimulation& simulation, const Matrix4
     p.material = material;
     p.emitterToWorld = emitterToWorld;
     p.layerMask = 1u << (static_cast<unsigned>(layer) & 31u);
+}
+
+void Renderer::DrawRect(const Rect& rect, const Color& color)
+{
+    if (rect.width <= 0.0f || rect.height <= 0.0f)
+    {
+        return;
+    }
+    OverlayQuad& q = m_overlay.emplace_back();
+    q.x = rect.x, q.y = rect.y, q.width = rect.width, q.height = rect.height;
+    q.u0 = q.u1 = m_font.SolidU();
+    q.v0 = q.v1 = m_font.SolidV();
+    q.color = color;
+    ++m_overlayRects;
+}
+
+void Renderer::DrawText(float x, float y, std::string_view text, float pixelSize, const Color& color)
+{
+    if (text.empty() || !m_font.Ready())
+    {
+        return;
+    }
+    const int size = static_cast<int>(std::lround(pixelSize));
+    const FontAtlas::LineMetrics metrics = m_font.Metrics(size);
+    // Whole pixels keep the glyphs as sharp as FreeType drew them.
+    const float left = std::round(x);
+    float penX = left;
+    float baseline = std::round(y + metrics.ascender);
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        // UTF-8; a malformed byte stands for itself.
+        const auto lead = static_cast<unsigned char>(text[i]);
+        char32_t cp = lead;
+        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        if (extra > 0 && i + static_cast<std::size_t>(extra) < text.size())
+        {
+            cp = lead & (0x3F >> extra);
+            for (int k = 1; k <= extra; ++k)
+            {
+                const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+                if ((next & 0xC0) != 0x80)
+                {
+                    cp = lead;
+                    extra = 0;
+                    break;
+                }
+                cp = (cp << 6) | (next & 0x3F);
+            }
+        }
+        else
+        {
+            extra = 0;
+        }
+        i += 1 + static_cast<std::size_t>(extra);
+        if (cp == '\n')
+        {
+            penX = left;
+            baseline += std::round(metrics.lineHeight);
+            continue;
+        }
+        const FontAtlas::Glyph* glyph = m_font.Find(cp, size);
+        if (!glyph)
+        {
+            continue;
+        }
+        if (glyph->width > 0.0f)
+        {
+            OverlayQuad& q = m_overlay.emplace_back();
+            q.x = penX + glyph->left;
+            q.y = baseline + glyph->top;
+            q.width = glyph->width;
+            q.height = glyph->height;
+            q.u0 = glyph->u0, q.v0 = glyph->v0, q.u1 = glyph->u1, q.v1 = glyph->v1;
+            q.color = color;
+        }
+        penX += std::round(glyph->advance);
+    }
+    ++m_overlayTexts;
 }
 
 void Renderer::EndFrame()
@@ -183,6 +266,10 @@ void Renderer::EndFrame()
     frame.opaqueCount = static_cast<std::size_t>(firstTransparent - m_draws.begin());
     frame.particles = m_particles;
     frame.environment = m_environment;
+    frame.overlay = m_overlay;
+    frame.font = &m_font;
+    frame.overlayTexts = m_overlayTexts;
+    frame.overlayRects = m_overlayRects;
     frame.quality = QualitySettings::Current();
     frame.screenWidth = m_screenWidth;
     frame.screenHeight = m_screenHeight;

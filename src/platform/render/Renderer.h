@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/math/Rect.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/RenderBackend.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace tw
@@ -46,6 +49,14 @@ public:
                   const DrawOptions& options = {});
     void DrawParticles(const ParticleSimulation& simulation, const Matrix4x4& emitterToWorld,
                        const Material* material = nullptr, int layer = 0);
+    // The screen overlay, drawn after every camera and its post effects, in call order, in screen
+    // pixels from the top-left; colours are sRGB with alpha. DrawText lays out UTF-8 text from
+    // (x, y), the top-left of its first line, with the font's pixel size; "\n" starts a new
+    // line. Without a font (FontAtlas) the text is skipped. Neither allocates once the glyphs
+    // in use are in the atlas.
+    void DrawText(float x, float y, std::string_view text, float pixelSize, const Color& color);
+    void DrawRect(const Rect& rect, const Color& color);
+    FontAtlas& Font() { return m_font; }
     void EndFrame();
 
     // See RenderBackend::ReadPixels.
@@ -61,6 +72,10 @@ private:
     std::vector<LightData> m_lights;
     std::vector<DrawCommand> m_draws;
     std::vector<ParticleCommand> m_particles;
+    std::vector<OverlayQuad> m_overlay;
+    int m_overlayTexts = 0;
+    int m_overlayRects = 0;
+    FontAtlas m_font;
     EnvironmentSettings m_environment;
     int m_screenWidth = 1280;
     int m_screenHeight = 720;

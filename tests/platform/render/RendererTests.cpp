@@ -179,6 +179,40 @@ TEST(RendererTest, NullBackendCountsWhatEachCameraWouldDraw)
     QualitySettings::SetQualityLevel("Beautiful");
 }
 
+TEST(RendererTest, NullBackendCountsTheOverlay)
+{
+    Renderer renderer(std::make_unique<NullRenderBackend>());
+    ASSERT_TRUE(renderer.Font().Ready()) << "DejaVu Sans (fonts-dejavu-core) is needed for this test";
+    renderer.BeginFrame();
+    renderer.DrawRect({0, 0, 100, 20}, {0, 0, 0, 0.5f});
+    renderer.DrawRect({0, 0, 0, 20}, Color::White()); // empty: nothing to draw
+    renderer.DrawText(4, 2, "Score: 12", 16, Color::White());
+    renderer.DrawText(4, 30, "Zeit \xC3\xBC\nTwo lines", 16, Color::White());
+    renderer.EndFrame();
+    EXPECT_EQ(renderer.Stats().overlayRects, 1);
+    EXPECT_EQ(renderer.Stats().overlayTexts, 2);
+    // Glyph quads: every visible character (spaces and line breaks have none) and the rectangle.
+    EXPECT_EQ(renderer.Stats().overlayQuads, 1 + 8 + 13);
+}
+
+TEST(RendererTest, MissingFontLogsOnceAndSkipsText)
+{
+    LogCapture log;
+    Renderer renderer(std::make_unique<NullRenderBackend>());
+    renderer.Font().SetSearchPaths({"/nonexistent/Font.ttf"});
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        renderer.BeginFrame();
+        renderer.DrawText(0, 0, "lost", 20, Color::White());
+        renderer.DrawRect({0, 0, 10, 10}, Color::White());
+        renderer.EndFrame();
+    }
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/Font.ttf"));
+    EXPECT_EQ(renderer.Stats().overlayTexts, 0);
+    EXPECT_EQ(renderer.Stats().overlayRects, 1) << "rectangles need no font";
+}
+
 TEST(RendererTest, EndFrameWithoutBeginIsAnError)
 {
     LogCapture log;

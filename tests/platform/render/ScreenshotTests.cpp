@@ -287,6 +287,49 @@ TEST_F(ScreenshotTest, SpheresDropDetailAsTheyShrinkOnScreen)
         << "the preset's level is the finest a sphere gets";
 }
 
+TEST_F(ScreenshotTest, OverlayTextAndRectanglesDrawOverThePostEffects)
+{
+    ASSERT_TRUE(m_renderer->Font().Ready()) << "DejaVu Sans (fonts-dejavu-core) is needed for this test";
+    const Color panel{0.5f, 0.25f, 0.75f, 1.0f};
+    const PixelBuffer shot = Shot("overlay",
+                                  [&](Renderer& r)
+                                  {
+                                      CameraData camera = FrontCamera();
+                                      camera.postEffects.enabled = true;
+                                      camera.postEffects.vignette = 0.8f;
+                                      camera.fxaa = true;
+                                      r.AddCamera(camera);
+                                      r.DrawRect({4, 4, 60, 40}, panel);
+                                      r.DrawText(100, 100, "Hello", 32, Color::White());
+                                  });
+    // The panel keeps its colour exactly, in a corner the vignette would darken.
+    const Color inside = shot.At(30, 20);
+    EXPECT_NEAR(inside.r, panel.r, 1.0f / 255.0f);
+    EXPECT_NEAR(inside.g, panel.g, 1.0f / 255.0f);
+    EXPECT_NEAR(inside.b, panel.b, 1.0f / 255.0f);
+    EXPECT_LT(shot.At(70, 20).b, 0.05f) << "nothing right of the panel";
+    int textPixels = 0, strayPixels = 0;
+    for (int y = 0; y < shot.height; ++y)
+    {
+        for (int x = 0; x < shot.width; ++x)
+        {
+            if (x < 70 && y < 50)
+            {
+                continue; // the panel
+            }
+            const bool bright = shot.At(x, y).r > 0.9f;
+            // "Hello" at 32 pixels: about 80 wide, from the line's top to its baseline about 30.
+            const bool inBox = x >= 100 && x < 200 && y >= 100 && y < 140;
+            (inBox ? textPixels : strayPixels) += bright ? 1 : 0;
+        }
+    }
+    EXPECT_GT(textPixels, 150) << "the glyphs show where the text was drawn";
+    EXPECT_EQ(strayPixels, 0);
+    EXPECT_EQ(m_renderer->Stats().overlayTexts, 1);
+    EXPECT_EQ(m_renderer->Stats().overlayRects, 1);
+    EXPECT_EQ(m_renderer->Stats().overlayQuads, 1 + 5) << "one rectangle and five glyphs";
+}
+
 TEST_F(ScreenshotTest, VignetteDarkensCornersAndLeavesTheCentre)
 {
     auto plane = MeshFactory::Plane(40, 40);
