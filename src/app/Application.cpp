@@ -4,6 +4,7 @@
 #include "app/LevelResultLog.h"
 #include "game/ReplaySystem.h"
 #include "app/WindowFrontEnd.h"
+#include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "game/SRScenes.h"
 #include "platform/core/DataDirectory.h"
@@ -113,6 +114,13 @@ void Application::CreateSystems()
     InputSystem::Install(m_inputSystem.get());
     m_world->AddSystem(m_inputSystem.get());
     m_physicsSystem = std::make_unique<PhysicsSystem>(*m_world);
+    // The project's collision matrix: an element's click box is for the touch ray only, and
+    // never touches anything.
+    const int clickable = SRLayers::Clickable().Number();
+    for (int layer = 0; layer < GameObject::NUM_LAYERS; ++layer)
+    {
+        m_physicsSystem->Physics().IgnoreLayerCollision(clickable, layer);
+    }
     m_world->AddSystem(m_physicsSystem.get());
 
     // Headless runs never touch a sound device; otherwise OpenAL, which falls back to a silent

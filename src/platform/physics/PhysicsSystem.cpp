@@ -95,8 +95,12 @@ void PhysicsSystem::FixedStep(World&, float fixedDeltaTime)
         }
     }
 
+    // Contacts are raised inside the step, after BeforeContacts has written the new poses back.
     m_physics.Step(fixedDeltaTime);
+}
 
+void PhysicsSystem::BeforeContacts()
+{
     for (Rigidbody* body : m_bodies)
     {
         if (!m_physics.IsBodyEnabled(body->m_id))

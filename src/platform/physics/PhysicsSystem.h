@@ -61,6 +61,7 @@ public:
     void Unregister(Collider& collider);
 
 private:
+    void BeforeContacts() override;
     void OnContact(ContactEventType type, const ContactPair& pair) override;
     void Deliver(ContactEventType type, const ContactPair& pair, bool sideA);
 

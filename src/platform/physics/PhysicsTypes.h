@@ -177,6 +177,9 @@ class PhysicsContactListener
 {
 public:
     virtual ~PhysicsContactListener() = default;
+    // Called once per step after the simulation and before the first OnContact of that step, so
+    // the listener can publish the new poses that contact handlers will read.
+    virtual void BeforeContacts() {}
     virtual void OnContact(ContactEventType type, const ContactPair& pair) = 0;
 };
 

@@ -1232,6 +1232,10 @@ void PhysicsWorld::Step(float dt)
         }
     }
     w.GatherContacts();
+    if (w.listener)
+    {
+        w.listener->BeforeContacts();
+    }
     w.DispatchContacts();
     w.inStep = false;
 }
