@@ -85,13 +85,21 @@ public:
     void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
     void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::Up());
 
-    // Grows whenever this transform's local pose or parent changes; systems that mirror poses
-    // (physics bodies) compare it to notice moves made by game code.
+    // Grows whenever this transform's world pose may have changed: its local pose or parent
+    // changed, or an ancestor's did. Systems that mirror poses (physics bodies and colliders)
+    // compare it to notice moves made by game code.
     uint32_t ChangeCount() const { return m_changeCount; }
 
 private:
     friend class World;
-    void Touch() { ++m_changeCount; }
+    void Touch()
+    {
+        ++m_changeCount;
+        for (Transform* child : m_children)
+        {
+            child->Touch();
+        }
+    }
 
     GameObject* m_owner;
     Transform* m_parent = nullptr;

@@ -280,3 +280,22 @@ TEST(WorldLifecycle, QueriesSkipObjectsDestroyedImmediately)
 }
 } // namespace
 } // namespace tw
+
+namespace tw
+{
+namespace
+{
+TEST(Transform, MovingAParentCountsAsAChangeOfItsDescendants)
+{
+    World world;
+    GameObject* root = world.CreateObject("root");
+    GameObject* child = world.CreateObject("child");
+    GameObject* grandchild = world.CreateObject("grandchild");
+    child->GetTransform().SetParent(&root->GetTransform());
+    grandchild->GetTransform().SetParent(&child->GetTransform());
+    const uint32_t before = grandchild->GetTransform().ChangeCount();
+    root->GetTransform().SetPosition({1, 0, 0});
+    EXPECT_NE(grandchild->GetTransform().ChangeCount(), before) << "mirrored poses must notice the move";
+}
+} // namespace
+} // namespace tw
