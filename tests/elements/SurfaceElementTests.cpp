@@ -36,7 +36,7 @@ protected:
         const std::string description =
             R"({"objects": [{"id": 1, "name": "S", "components": [)" + bodyComponent +
             R"({"id": 2, "type": "BoxCollider", "fields": {"m_isTrigger": true, "m_size": [2, 0.2, 2]}},
-                {"id": 3, "type": "ApplyPhysicsMaterialPortal", "fields": {"m_materialToApply": "Materials/SpeedUpBall")" +
+                {"id": 3, "type": "ApplyPhysicsMaterialPortal", "fields": {"m_materialToApply": "Materials/Fields/SpeedUpBall")" +
             fields + R"(}}]}]})";
         Build(description.c_str());
         speedUp = Find<ApplyPhysicsMaterialPortal>("S");
@@ -46,9 +46,9 @@ protected:
     void BuildPad()
     {
         Build(R"({"objects": [{"id": 1, "name": "Pad", "position": [0, -0.5, 0], "components": [
-                {"id": 2, "type": "BoxCollider", "fields": {"m_size": [10, 1, 10], "m_material": "Materials/FrictionPadSlippery"}},
-                {"id": 3, "type": "FrictionPad", "fields": {"m_normalMaterial": "Materials/FrictionPadSlippery",
-                                                            "m_activatedMaterial": "Materials/FrictionPadGrip"}}]}]})");
+                {"id": 2, "type": "BoxCollider", "fields": {"m_size": [10, 1, 10], "m_material": "Materials/Fields/FrictionPadSlippery"}},
+                {"id": 3, "type": "FrictionPad", "fields": {"m_normalMaterial": "Materials/Fields/FrictionPadSlippery",
+                                                            "m_activatedMaterial": "Materials/Fields/FrictionPadGrip"}}]}]})");
         pad = Find<FrictionPad>("Pad");
         ASSERT_NE(pad, nullptr);
     }
@@ -86,7 +86,7 @@ TEST_F(SurfaceElementTest, SpeedUpPortalGivesEveryPassingBallItsMaterialSpeedAnd
     StepUntilSpeedChanges(*ball);
     EXPECT_NEAR(body.Velocity().y, -3.0f, 1e-4f);
     EXPECT_FLOAT_EQ(body.Drag(), 0.01f);
-    EXPECT_EQ(ball->Collider()->SharedMaterial(), Asset("Materials/SpeedUpBall"));
+    EXPECT_EQ(ball->Collider()->SharedMaterial(), Asset("Materials/Fields/SpeedUpBall"));
     EXPECT_EQ(CountOf(TakePlays(), "SpeedUpPortal"), 1);
     EXPECT_FALSE(speedUp->Activated()) << "works whatever the control does";
 
@@ -150,7 +150,7 @@ TEST_F(SurfaceElementTest, MovingSpeedUpPortalRisesWhileHeldAndSinksAtHalfStreng
 TEST_F(SurfaceElementTest, FrictionPadSwitchesItsSurfaceForTheNextStep)
 {
     BuildPad();
-    EXPECT_EQ(PadMaterial(), Asset("Materials/FrictionPadSlippery"));
+    EXPECT_EQ(PadMaterial(), Asset("Materials/Fields/FrictionPadSlippery"));
     Ball* ball = CreateBall({0, 0.25f, 0});
     Rigidbody& body = *ball->RigidBody();
     body.SetUseGravity(true);
@@ -159,13 +159,13 @@ TEST_F(SurfaceElementTest, FrictionPadSwitchesItsSurfaceForTheNextStep)
     EXPECT_NEAR(body.Velocity().x, 3.0f, 1e-3f) << "slides freely on the normal surface";
 
     controller->Pressed(Type::Blue);
-    EXPECT_EQ(PadMaterial(), Asset("Materials/FrictionPadGrip"));
+    EXPECT_EQ(PadMaterial(), Asset("Materials/Fields/FrictionPadGrip"));
     const float before = body.Velocity().x;
     Step();
     EXPECT_LT(body.Velocity().x, before - 0.05f) << "the grip acts from the very next step";
 
     controller->Released(Type::Blue);
-    EXPECT_EQ(PadMaterial(), Asset("Materials/FrictionPadSlippery"));
+    EXPECT_EQ(PadMaterial(), Asset("Materials/Fields/FrictionPadSlippery"));
 }
 
 TEST_F(SurfaceElementTest, FrictionPadSoundsOnlyForBallsLandingWhileSwitchedOn)
