@@ -30,7 +30,9 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 
 namespace tw
@@ -149,6 +151,12 @@ void Application::CreateSystems()
         music.emplace_back(entry.Path());
     }
     audio->Playlist().AddPlaylist("Music", music);
+    // The player's volumes (the settings popup stores them) reach the mixer from the start.
+    for (const char* parameter : {"MusicVolume", "SFXVolume"})
+    {
+        const float db = SettingsStore::Current().GetFloat(parameter, 0.0f);
+        audio->SetMixerParameter(parameter, std::isfinite(db) ? std::clamp(db, AudioService::SILENT_DB, 0.0f) : 0.0f);
+    }
     m_audioSystem = std::make_unique<AudioSystem>(std::move(audio));
     m_world->AddSystem(m_audioSystem.get());
 }
