@@ -23,7 +23,9 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
+#include "game/GameTypes.h"
 #include "support/LogCapture.h"
+#include "support/RecordingAudio.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -41,33 +43,8 @@ protected:
 
     ElementTestWorld()
     {
-        RenderAssets::RegisterLoaders(AssetDatabase::Instance());
-        static const bool s_registered = []
-        {
-            RenderAssets::RegisterComponents(TypeRegistry::Instance());
-            return true;
-        }();
-        (void)s_registered;
-        RegisterPhysicsTypes();
-        RegisterBallTypes();
-        RegisterElementTypes();
-        auto backend = std::make_unique<NullAudioBackend>(AudioService::DEFAULT_SOUND_VOICES +
-                                                          AudioService::MUSIC_VOICES);
-        m_backend = backend.get();
-        auto service = std::make_unique<AudioService>(std::move(backend));
-        AudioClip clip;
-        clip.sampleRate = 44100;
-        clip.channels = 1;
-        clip.samples.assign(441, 0);
-        service->AddClip("Clips/Test", clip);
-        for (const ResourceEntry& group : SRResources::Templates::Audio::SoundGroups::Entries())
-        {
-            SoundGroupDesc desc;
-            desc.name = std::string(group.Name());
-            desc.clips = {"Clips/Test"};
-            desc.voiceLimit = 8;
-            service->CreateGroup(desc);
-        }
+        RegisterGameTypes();
+        auto service = MakeRecordingAudio(m_backend);
         m_audio = std::make_unique<AudioSystem>(std::move(service));
         world.AddSystem(m_audio.get());
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A booted game for the level-piece tests: the game controller built through its boot phases
-// (ball pool, element controller, last-ball trigger controller) plus a device quality, physics,
+// (ball pool, element controller, last-ball trigger controller, device quality), physics,
 // physics-step tweens, a silent recording audio service with every sound group, and helpers to
 // build content from scene descriptions and to step frames.
 
@@ -33,7 +33,9 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
+#include "game/GameTypes.h"
 #include "support/LogCapture.h"
+#include "support/RecordingAudio.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -52,57 +54,13 @@ protected:
 
     LevelPartsWorld()
     {
-        static const bool s_registered = []
-        {
-            RenderAssets::RegisterComponents(TypeRegistry::Instance());
-            RenderAssets::RegisterLoaders(AssetDatabase::Instance());
-            RegisterPhysicsTypes();
-            RegisterFoundationTypes();
-            RegisterBallTypes();
-            RegisterElementTypes();
-            RegisterDataTypes();
-            RegisterDeviceTypes();
-            RegisterLevelTypes();
-            std::vector<std::pair<std::string, int>> layers;
-            for (const auto& entry : SRLayers::Entries())
-            {
-                layers.emplace_back(std::string(entry.Name()), entry.Number());
-            }
-            SceneLoader::SetLayerNames(std::move(layers));
-            return true;
-        }();
-        (void)s_registered;
+        RegisterGameTypes();
         GameController::ResetStatics();
         Screen::Reset();
         world.MakeCurrent();
         SceneLoader::Install(world);
 
-        auto backend = std::make_unique<NullAudioBackend>(AudioService::DEFAULT_SOUND_VOICES +
-                                                          AudioService::MUSIC_VOICES);
-        m_backend = backend.get();
-        auto service = std::make_unique<AudioService>(std::move(backend));
-        AudioClip clip;
-        clip.sampleRate = 44100;
-        clip.channels = 1;
-        clip.samples.assign(441, 0);
-        service->AddClip("Clips/Test", clip);
-        // The level audio builds the level's groups from their templates; their clips are here already.
-        for (const ResourceEntry& entry : SRResources::Templates::Audio::Clips::Entries())
-        {
-            service->AddClip(std::string(entry.Path()), clip);
-        }
-        for (const auto& groups : {SRResources::Templates::Audio::SoundGroups::Entries(),
-                                   SRResources::Templates::Audio::AudioManagerGroups::Entries()})
-        {
-            for (const ResourceEntry& group : groups)
-            {
-                SoundGroupDesc desc;
-                desc.name = std::string(group.Name());
-                desc.clips = {"Clips/Test"};
-                desc.voiceLimit = 8;
-                service->CreateGroup(desc);
-            }
-        }
+        auto service = MakeRecordingAudio(m_backend);
         m_audio = std::make_unique<AudioSystem>(std::move(service));
         world.AddSystem(m_audio.get());
     }
@@ -122,12 +80,12 @@ protected:
     {
         game = GameController::Instance();
         ASSERT_NE(game, nullptr);
-        quality = game->GetGameObject().AddComponent<DeviceQuality>();
         for (int i = 0; i < 600 && !game->Loaded(); ++i)
         {
             world.Step(FRAME);
         }
         ASSERT_TRUE(game->Loaded());
+        quality = game->GetGameObject().GetComponent<DeviceQuality>();
         auto levelData = std::make_shared<LevelData>();
         levelData->Init(std::make_shared<SceneData>());
         game->SetLevel(levelData);
