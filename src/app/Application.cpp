@@ -291,13 +291,16 @@ void Application::Shutdown()
         m_world->SendApplicationQuit();
         m_sdlInput.reset();
         m_frontEnd.reset();
-        m_world.reset();
+        // Objects first, while the systems they unregister from exist; then the systems, while
+        // the world they detach from exists; then the world.
+        m_world->DestroyAllObjects();
         m_replaySystem.reset();
+        m_physicsSystem.reset();
         InputSystem::Install(nullptr);
         m_inputSystem.reset();
-        m_physicsSystem.reset();
         m_audioSystem.reset();
         m_tweenSystem.reset();
+        m_world.reset();
     }
     SettingsStore::Current().Save();
     Log::CloseFile();

@@ -24,6 +24,15 @@ World::World()
 
 World::~World()
 {
+    DestroyAllObjects();
+    if (s_current == this)
+    {
+        s_current = nullptr;
+    }
+}
+
+void World::DestroyAllObjects()
+{
     m_routines.clear();
     // Destroy children before parents so transforms never point at freed parents.
     while (!m_objects.empty())
@@ -41,10 +50,6 @@ World::~World()
                 std::erase(parent->m_children, &last->GetTransform());
             }
         }
-    }
-    if (s_current == this)
-    {
-        s_current = nullptr;
     }
 }
 

@@ -74,6 +74,14 @@ void Collider::OnDisable()
     m_id = {};
 }
 
+Collider::~Collider()
+{
+    if (m_system != nullptr)
+    {
+        m_system->Unregister(*this);
+    }
+}
+
 void Collider::OnDestroy()
 {
     if (!m_id.IsNone())

@@ -35,6 +35,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // A collider deleted without OnDestroy (its world torn down at once) still leaves its system.
+    ~Collider() override;
 
     static void Describe(TypeDescriptor<Collider>& d);
 

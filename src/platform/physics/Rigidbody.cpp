@@ -87,6 +87,14 @@ void Rigidbody::OnDisable()
     }
 }
 
+Rigidbody::~Rigidbody()
+{
+    if (m_system != nullptr)
+    {
+        m_system->Unregister(*this);
+    }
+}
+
 void Rigidbody::OnDestroy()
 {
     if (m_system != nullptr)

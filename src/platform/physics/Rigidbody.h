@@ -64,6 +64,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // A body deleted without OnDestroy (its world torn down at once) still leaves its system.
+    ~Rigidbody() override;
 
     // Content fields: m_mass, m_drag, m_angularDrag, m_useGravity, m_isKinematic,
     // m_maxAngularVelocity, m_constraints (the RigidbodyConstraints bits as a number).
