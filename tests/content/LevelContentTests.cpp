@@ -30,7 +30,7 @@ namespace
 namespace fs = std::filesystem;
 
 // The levels of area 0 that ship so far, each with a replay under assets/Replays.
-const std::array<const char*, 5> LEVELS = {"L01_01", "L01_02", "L01_03", "L01_04", "L01_05"};
+const std::array<const char*, 6> LEVELS = {"L01_01", "L01_02", "L01_03", "L01_04", "L01_05", "L01_06"};
 // Physics runs differ by a few hundredths between optimisation levels (the replays are recorded on
 // the debug build); the outcome and the medal must not.
 constexpr float TIME_LEFT_TOLERANCE = 1.0f;
