@@ -1,0 +1,128 @@
+// Level simulation speed: each shipped area-0 level played headless by its replay, in-process
+// through the game's own start-up (tw::Application with --headless --replay), from boot to the
+// level's end.
+//
+// Simulated seconds are the game clock's unscaled seconds at the last level event of the run
+// (the end, success or failure), so the slow-motion finish counts as the time it takes on screen;
+// wall-clock seconds cover the whole run, start-up and asset loading included, as a player would
+// wait for them.
+//
+// Prints:
+//   level_sim_speed_x_<scene>  simulated seconds per wall-clock second for that level
+//   level_sim_speed_x          the minimum over the levels (goal: at least 50)
+//   level_replays_unended      replays whose level never ended (expected: 0; not timed)
+//   level_replays_mismatched   replays that ended otherwise than recorded (expected: 0; still timed)
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "game/GameController.h"
+#include "level/Level.h"
+#include "platform/core/Event.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// Area 0's six slots; a level without a shipped replay yet is skipped (and reported on stderr).
+constexpr std::array<const char*, 6> LEVELS = {"L01_01", "L01_02", "L01_03", "L01_04", "L01_05", "L01_06"};
+
+struct LevelRun
+{
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+    int exitCode = -1;
+    bool ended = false;
+};
+
+LevelRun PlayReplay(const fs::path& replay, const fs::path& dataDir)
+{
+    LevelRun run;
+    // Each run boots the game afresh, as a new process would.
+    tw::GameController::ResetStatics();
+    double lastEventTime = 0.0;
+    bool ended = false;
+    auto record = [&lastEventTime, &ended](tw::Level&)
+    {
+        lastEventTime = std::max(lastEventTime, tw::Time::RealtimeSinceStart());
+        ended = true;
+    };
+    tw::ScopedConnection onEnd = tw::Level::OnLevelEnd.Subscribe(record);
+    tw::ScopedConnection onSuccess = tw::Level::OnLevelSuccess.Subscribe(record);
+    tw::ScopedConnection onFail = tw::Level::OnLevelFail.Subscribe(record);
+
+    tw::AppOptions options;
+    options.headless = true;
+    options.replay = replay.string();
+    options.dataDir = dataDir.string();
+    options.frames = 20000;
+    options.logLevel = "error";
+
+    const auto start = std::chrono::steady_clock::now();
+    {
+        tw::Application app(options);
+        run.exitCode = app.Run();
+    }
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.simulatedSeconds = lastEventTime;
+    run.ended = ended;
+    return run;
+}
+
+} // namespace
+
+int main()
+{
+    const fs::path replays = fs::path(TUMBLEWORKS_SOURCE_ASSETS) / "Replays";
+    const fs::path dataDir = fs::temp_directory_path() / "tw-bench-levels";
+    fs::create_directories(dataDir);
+
+    double minimum = std::numeric_limits<double>::infinity();
+    int failed = 0;
+    int mismatched = 0;
+    int played = 0;
+    for (const char* level : LEVELS)
+    {
+        const fs::path replay = replays / (std::string(level) + ".replay.json");
+        if (!fs::exists(replay))
+        {
+            std::fprintf(stderr, "bench_levels: %s has no replay yet; skipped\n", level);
+            continue;
+        }
+        const LevelRun run = PlayReplay(replay, dataDir);
+        ++played;
+        if (!run.ended || run.simulatedSeconds <= 0.0 || run.wallSeconds <= 0.0)
+        {
+            std::fprintf(stderr, "bench_levels: %s: the level never ended\n", level);
+            ++failed;
+            continue;
+        }
+        if (run.exitCode != 0)
+        {
+            // Still a full level's worth of simulation; the content tests judge the outcome.
+            std::fprintf(stderr, "bench_levels: %s: the replay did not end as recorded (exit %d)\n", level,
+                         run.exitCode);
+            ++mismatched;
+        }
+        const double speed = run.simulatedSeconds / run.wallSeconds;
+        std::printf("level_sim_speed_x_%s %.1f\n", level, speed);
+        std::fflush(stdout);
+        minimum = std::min(minimum, speed);
+    }
+    std::printf("level_sim_speed_x %.1f\n", played > failed ? minimum : 0.0);
+    std::printf("level_replays_unended %d\n", failed);
+    std::printf("level_replays_mismatched %d\n", mismatched);
+    std::error_code error;
+    fs::remove_all(dataDir, error);
+    return failed == 0 && played > 0 ? 0 : 1;
+}
