@@ -1,11 +1,11 @@
 // Level simulation speed: each shipped area-0 level played headless by its replay, in-process
-// through the game's own start-up (tw::Application with --headless --replay), from boot to the
-// level's end.
+// through the game's own start-up (tw::Application with --headless --replay).
 //
-// Simulated seconds are the game clock's unscaled seconds at the last level event of the run
-// (the end, success or failure), so the slow-motion finish counts as the time it takes on screen;
-// wall-clock seconds cover the whole run, start-up and asset loading included, as a player would
-// wait for them.
+// Both clocks run from the level's first frame (OnLevelInit) to its last event (the end, success
+// or failure): simulated seconds are the game clock's unscaled seconds, so the slow-motion finish
+// counts as the time it takes on screen; wall-clock seconds are steady-clock seconds. Boot and
+// asset loading stay out, so a level's figure does not depend on what earlier runs in this
+// process have loaded already.
 //
 // Prints:
 //   level_sim_speed_x_<scene>  simulated seconds per wall-clock second for that level
@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 
 // Area 0's six slots; a level without a shipped replay yet is skipped (and reported on stderr).
 constexpr std::array<const char*, 6> LEVELS = {"L01_01", "L01_02", "L01_03", "L01_04", "L01_05", "L01_06"};
+constexpr int RUNS_PER_LEVEL = 3;
 
 struct LevelRun
 {
@@ -47,15 +48,30 @@ struct LevelRun
 
 LevelRun PlayReplay(const fs::path& replay, const fs::path& dataDir)
 {
-    LevelRun run;
+    using Clock = std::chrono::steady_clock;
     // Each run boots the game afresh, as a new process would.
     tw::GameController::ResetStatics();
-    double lastEventTime = 0.0;
+    bool started = false;
     bool ended = false;
-    auto record = [&lastEventTime, &ended](tw::Level&)
+    double simulatedStart = 0.0;
+    double simulatedEnd = 0.0;
+    Clock::time_point wallStart;
+    Clock::time_point wallEnd;
+    tw::ScopedConnection onInit = tw::Level::OnLevelInit.Subscribe(
+        [&](tw::Level&)
+        {
+            if (!started)
+            {
+                started = true;
+                simulatedStart = tw::Time::RealtimeSinceStart();
+                wallStart = Clock::now();
+            }
+        });
+    auto record = [&](tw::Level&)
     {
-        lastEventTime = std::max(lastEventTime, tw::Time::RealtimeSinceStart());
         ended = true;
+        simulatedEnd = std::max(simulatedEnd, tw::Time::RealtimeSinceStart());
+        wallEnd = Clock::now();
     };
     tw::ScopedConnection onEnd = tw::Level::OnLevelEnd.Subscribe(record);
     tw::ScopedConnection onSuccess = tw::Level::OnLevelSuccess.Subscribe(record);
@@ -68,15 +84,23 @@ LevelRun PlayReplay(const fs::path& replay, const fs::path& dataDir)
     options.frames = 20000;
     options.logLevel = "error";
 
-    const auto start = std::chrono::steady_clock::now();
+    LevelRun run;
     {
         tw::Application app(options);
         run.exitCode = app.Run();
     }
-    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.simulatedSeconds = lastEventTime;
-    run.ended = ended;
+    run.ended = started && ended;
+    if (run.ended)
+    {
+        run.simulatedSeconds = simulatedEnd - simulatedStart;
+        run.wallSeconds = std::chrono::duration<double>(wallEnd - wallStart).count();
+    }
     return run;
+}
+
+double Speed(const LevelRun& run)
+{
+    return run.ended && run.wallSeconds > 0.0 ? run.simulatedSeconds / run.wallSeconds : 0.0;
 }
 
 } // namespace
@@ -99,7 +123,15 @@ int main()
             std::fprintf(stderr, "bench_levels: %s has no replay yet; skipped\n", level);
             continue;
         }
-        const LevelRun run = PlayReplay(replay, dataDir);
+        // A level takes a few hundredths of a second of wall-clock time: the median of a few runs.
+        std::array<LevelRun, RUNS_PER_LEVEL> runs;
+        for (LevelRun& r : runs)
+        {
+            r = PlayReplay(replay, dataDir);
+        }
+        std::sort(runs.begin(), runs.end(),
+                  [](const LevelRun& a, const LevelRun& b) { return Speed(a) < Speed(b); });
+        const LevelRun& run = runs[RUNS_PER_LEVEL / 2];
         ++played;
         if (!run.ended || run.simulatedSeconds <= 0.0 || run.wallSeconds <= 0.0)
         {
@@ -114,7 +146,9 @@ int main()
                          run.exitCode);
             ++mismatched;
         }
-        const double speed = run.simulatedSeconds / run.wallSeconds;
+        const double speed = Speed(run);
+        std::fprintf(stderr, "bench_levels: %s: %.2f simulated s in %.3f wall-clock s\n", level,
+                     run.simulatedSeconds, run.wallSeconds);
         std::printf("level_sim_speed_x_%s %.1f\n", level, speed);
         std::fflush(stdout);
         minimum = std::min(minimum, speed);
