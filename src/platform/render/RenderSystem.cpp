@@ -22,6 +22,8 @@ bool Drawn(const Component& c, const World& world)
 
 } // namespace
 
+Event<void(World&, Renderer&)> RenderSystem::OnOverlay;
+
 void RenderSystem::Render(World& world)
 {
     Camera::SetScreenSize(m_renderer.ScreenWidth(), m_renderer.ScreenHeight());
@@ -67,6 +69,7 @@ void RenderSystem::Render(World& world)
                                      particles->GetMaterial(), particles->GetGameObject().Layer());
         }
     }
+    OnOverlay.Raise(world, m_renderer);
     m_renderer.EndFrame();
 }
 

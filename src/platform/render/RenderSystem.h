@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/core/WorldSystem.h"
 
 namespace tw
@@ -14,6 +15,11 @@ class RenderSystem final : public WorldSystem
 {
 public:
     explicit RenderSystem(Renderer& renderer) : m_renderer(renderer) {}
+
+    // Raised once per drawn frame after the world has been added, before the frame ends: screen
+    // overlay drawers of that world (status lines, debug text) call Renderer::DrawText and DrawRect
+    // here.
+    static Event<void(World&, Renderer&)> OnOverlay;
 
     void Render(World& world) override;
 
