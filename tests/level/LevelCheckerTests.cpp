@@ -40,6 +40,18 @@ TEST(LevelCheckerTest, AuthoredLevelsHaveNoProblems)
     }
 }
 
+TEST(LevelCheckerTest, EveryShippedSceneHasNoProblems)
+{
+    LogCapture log;
+    const std::vector<std::string> scenes = ListScenes();
+    ASSERT_NE(std::find(scenes.begin(), scenes.end(), "L01_01"), scenes.end());
+    for (const std::string& scene : scenes)
+    {
+        const std::vector<LevelProblem> problems = CheckLevelScene(scene);
+        EXPECT_TRUE(problems.empty()) << scene << ":\n" << Describe(problems);
+    }
+}
+
 TEST(LevelCheckerTest, ScenesThatAreNotLevelsHaveNothingToReport)
 {
     LogCapture log;
