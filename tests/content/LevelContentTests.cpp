@@ -11,7 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <sstream>
 #include <string>
 
 // A private copy of the PNG reader for this test (the render library keeps its own static).
@@ -80,13 +80,18 @@ TEST_P(LevelContentTest, ShippedReplayWinsWithItsRecordedResult)
 
     const RunOutput run =
         RunGame(tw::Concat("--headless --frames 8000 --replay \"", replayFile.string(), "\""));
-    std::smatch match;
-    const std::regex line("level " + level + " (success|fail) time_left=([0-9.]+) medal=(\\w+)");
-    ASSERT_TRUE(std::regex_search(run.text, match, line)) << "the level never ended:\n" << run.text;
-    EXPECT_EQ(match[1].str(), "success") << run.text;
-    EXPECT_NEAR(std::stof(match[2].str()), recorded.at("time_left").get<float>(), TIME_LEFT_TOLERANCE)
+    // The result line: "level <scene> <success|fail> time_left=<seconds> medal=<medal>".
+    const size_t at = run.text.find("level " + level + " ");
+    ASSERT_NE(at, std::string::npos) << "the level never ended:\n" << run.text;
+    std::istringstream line(run.text.substr(at, run.text.find('\n', at) - at));
+    std::string word, scene, outcome, timeLeft, medal;
+    line >> word >> scene >> outcome >> timeLeft >> medal;
+    ASSERT_EQ(timeLeft.rfind("time_left=", 0), 0u) << run.text;
+    ASSERT_EQ(medal.rfind("medal=", 0), 0u) << run.text;
+    EXPECT_EQ(outcome, "success") << run.text;
+    EXPECT_NEAR(std::stof(timeLeft.substr(10)), recorded.at("time_left").get<float>(), TIME_LEFT_TOLERANCE)
         << run.text;
-    EXPECT_EQ(match[3].str(), recorded.at("medal").get<std::string>()) << run.text;
+    EXPECT_EQ(medal.substr(6), recorded.at("medal").get<std::string>()) << run.text;
 }
 
 TEST_P(LevelContentTest, GameViewShowsTheContraption)
