@@ -76,7 +76,8 @@ void Collider::OnDisable()
 
 Collider::~Collider()
 {
-    if (m_system != nullptr)
+    // Registered exactly while it has a collider in the world (see OnDisable).
+    if (m_system != nullptr && !m_id.IsNone())
     {
         m_system->Unregister(*this);
     }
