@@ -9,6 +9,7 @@
 #include "game/GameController.h"
 #include "game/LoadingController.h"
 #include "game/Timer.h"
+#include "balls/BallController.h"
 #include "balls/BallEmitter.h"
 #include "level/EndOfLevelSequence.h"
 #include "level/LevelAudio.h"
@@ -255,7 +256,11 @@ int Level::BallsToGo() const
     return toGo;
 }
 
-Vector3 Level::BallScale() const { return Vector3::One() * m_ballScaleFactor; }
+Vector3 Level::BallScale() const
+{
+    const BallController* balls = BallController::Current();
+    return (balls ? balls->DefaultBallScale() : Vector3::One()) * m_ballScaleFactor;
+}
 
 void Level::StartEndOfLevelSequence(Ball& lastBall, float slowedTimeScale, bool zoom)
 {
