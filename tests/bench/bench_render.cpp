@@ -11,6 +11,8 @@
 //   render_fps_128_balls_good      the same with the "Good" preset, for reference
 //   render_fps_128_balls_simple    the same with the "Simple" preset, for reference
 //   render_allocations_per_frame   heap allocations per steady-state frame (goal 0)
+//   render_triangles_per_frame     triangles and draw calls of the first frame (shadow pass and
+//   render_draw_calls_per_frame    camera), for reading the others
 
 #include "platform/render/GLRenderBackend.h"
 #include "platform/render/Material.h"
@@ -84,6 +86,7 @@ struct Scene
     std::vector<Matrix4x4> rings;
     std::vector<Matrix4x4> panes;
     std::vector<Matrix4x4> balls = std::vector<Matrix4x4>(BALLS);
+    int ballCount = BALLS;
 
     Scene()
     {
@@ -170,7 +173,7 @@ struct Scene
         {
             r.DrawMesh(*box, glass, m);
         }
-        for (int i = 0; i < BALLS; ++i)
+        for (int i = 0; i < ballCount; ++i)
         {
             r.DrawMesh(*ball, i % 2 ? ballRed : ballBlue, balls[static_cast<std::size_t>(i)]);
         }
@@ -258,6 +261,10 @@ int main()
         const double firstFrame =
             beforeMain + std::chrono::duration<double>(Clock::now() - mainStart).count();
         std::printf("first_frame_seconds %.3f\n", firstFrame);
+
+        const RenderStats& stats = renderer.Stats();
+        std::printf("render_triangles_per_frame %lld\n", stats.triangles);
+        std::printf("render_draw_calls_per_frame %d\n", stats.drawCalls);
 
         const Speed beautiful = MeasureFps(renderer, *window, scene, "Beautiful", t);
         std::printf("render_fps_128_balls %.1f\n", beautiful.fps);
