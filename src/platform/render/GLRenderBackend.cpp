@@ -211,7 +211,7 @@ bool GLRenderBackend::Initialize()
 {
     // The variants the first frame of a plain scene needs; the others compile on first use.
     m_depthProgram = LinkProgram({GLShaderSources::DEPTH_VERTEX}, {GLShaderSources::DEPTH_FRAGMENT}, "Depth");
-    if (m_depthProgram == 0 || !LitVariant(LitVariantIndex(true, 0, false)).id || !CompositeVariant(0).id)
+    if (m_depthProgram == 0 || !LitVariant(LitKey{}).id || !CompositeVariant(0).id)
     {
         return false;
     }
@@ -281,24 +281,33 @@ GLRenderBackend::~GLRenderBackend()
     }
 }
 
-int GLRenderBackend::LitVariantIndex(bool lit, int shadowTaps, bool textured)
+int GLRenderBackend::LitKey::Index() const
 {
-    const int taps = !lit || shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : 2;
-    return taps + (lit ? 3 : 0) + (textured ? 6 : 0);
+    // Lit variants take the odd indices, the two unlit ones 0 and 2.
+    if (!lit)
+    {
+        return textured ? 2 : 0;
+    }
+    const int taps = shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : 2;
+    const int lights = std::clamp(directional, 0, MAX_DIRECTIONAL) * (MAX_POINT + 1) + std::clamp(point, 0, MAX_POINT);
+    return ((lights * 3 + taps) * 2 + (textured ? 1 : 0)) * 2 + 1;
 }
 
-GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(int index)
+GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(const LitKey& key)
 {
-    LitProgram& p = m_lit[static_cast<std::size_t>(index)];
+    LitProgram& p = m_lit[static_cast<std::size_t>(key.Index())];
+    LitProgram& plain = m_lit[static_cast<std::size_t>(LitKey{}.Index())];
     if (p.id != 0 || p.failed)
     {
         // A variant that failed to build stands in with the plain lit one.
-        return p.failed ? m_lit[static_cast<std::size_t>(LitVariantIndex(true, 0, false))] : p;
+        return p.failed ? plain : p;
     }
-    static constexpr const char* TAPS[] = {"0", "1", "4"};
     const std::string defines =
-        Concat("#define SHADOW_TAPS ", TAPS[index % 3], "\n", (index / 3) % 2 ? "#define LIT\n" : "",
-               index >= 6 ? "#define TEXTURED\n" : "");
+        key.lit ? Concat("#define LIT\n#define SHADOW_TAPS ", key.shadowTaps <= 0 ? 0 : key.shadowTaps == 1 ? 1 : 4,
+                         "\n#define DIRECTIONAL_LIGHTS ", std::clamp(key.directional, 0, MAX_DIRECTIONAL),
+                         "\n#define POINT_LIGHTS ", std::clamp(key.point, 0, MAX_POINT), "\n",
+                         key.textured ? "#define TEXTURED\n" : "")
+                : Concat("#define SHADOW_TAPS 0\n", key.textured ? "#define TEXTURED\n" : "");
     const std::string name = Concat("Lit (", defines, ")");
     p.id = LinkProgram({defines.c_str(), GLShaderSources::LIT_VERTEX},
                        {defines.c_str(), GLShaderSources::DISPLAY_ENCODE, GLShaderSources::LIT_FRAGMENT},
@@ -306,7 +315,7 @@ GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(int index)
     if (p.id == 0)
     {
         p.failed = true;
-        return index == LitVariantIndex(true, 0, false) ? p : LitVariant(LitVariantIndex(true, 0, false));
+        return &p == &plain ? p : LitVariant(LitKey{});
     }
     auto u = [&p](const char* uniform)
     {
@@ -324,10 +333,8 @@ GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(int index)
     p.ambientSky = u("u_ambientSky");
     p.ambientGround = u("u_ambientGround");
     p.cameraPos = u("u_cameraPos");
-    p.dirCount = u("u_dirCount");
     p.dirDirection = u("u_dirDirection");
     p.dirColor = u("u_dirColor");
-    p.pointCount = u("u_pointCount");
     p.pointPositionRange = u("u_pointPositionRange");
     p.pointColor = u("u_pointColor");
     p.shadowTexel = u("u_shadowTexel");
@@ -413,8 +420,9 @@ bool GLRenderBackend::EnsureParticleProgram()
 void GLRenderBackend::UseLit(const Material& material)
 {
     const Shader& shader = material.GetShader();
-    LitProgram& p = LitVariant(
-        LitVariantIndex(shader.IsLit(), m_cameraUniforms.shadowTaps, material.MainTexture() != nullptr));
+    const CameraUniforms& c = m_cameraUniforms;
+    LitProgram& p = LitVariant({shader.IsLit(), c.shadowTaps, material.MainTexture() != nullptr, c.dirCount,
+                                c.pointCount});
     if (m_currentLit != &p)
     {
         glUseProgram(p.id);
@@ -426,16 +434,13 @@ void GLRenderBackend::UseLit(const Material& material)
         return;
     }
     p.cameraSerial = m_cameraSerial;
-    const CameraUniforms& c = m_cameraUniforms;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, c.viewProj.m);
     glUniform1f(p.exposure, c.exposure);
     glUniform3f(p.cameraPos, c.cameraPos.x, c.cameraPos.y, c.cameraPos.z);
     SetColor3(p.ambientSky, c.ambientSky);
     SetColor3(p.ambientGround, c.ambientGround);
-    glUniform1i(p.dirCount, c.dirCount);
     glUniform3fv(p.dirDirection, MAX_DIRECTIONAL, c.dirDirection);
     glUniform3fv(p.dirColor, MAX_DIRECTIONAL, c.dirColor);
-    glUniform1i(p.pointCount, c.pointCount);
     glUniform4fv(p.pointPositionRange, MAX_POINT, c.pointPositionRange);
     glUniform3fv(p.pointColor, MAX_POINT, c.pointColor);
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, m_shadowMatrix.m);

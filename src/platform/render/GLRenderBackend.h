@@ -38,19 +38,30 @@ public:
     const RenderStats& LastFrameStats() const override { return m_stats; }
 
 private:
-    // One variant of the lit shader (GLShaderSources: lit or not, shadow taps, textured or not),
-    // built the first time a draw needs it.
+    // One variant of the lit shader (GLShaderSources: lit or not, shadow taps, textured or not,
+    // light counts), built the first time a draw needs it.
     struct LitProgram
     {
         unsigned id = 0;
         bool failed = false;
         std::uint32_t cameraSerial = 0; // the camera whose uniforms it holds
         int viewProj, exposure, shadowMatrix, shadowNormalBias, uvScaleOffset, color, emission, smoothness,
-            specular, ambientSky, ambientGround, cameraPos, dirCount, dirDirection, dirColor, pointCount,
-            pointPositionRange, pointColor, shadowTexel, shadowStrength;
+            specular, ambientSky, ambientGround, cameraPos, dirDirection, dirColor, pointPositionRange,
+            pointColor, shadowTexel, shadowStrength;
     };
     static constexpr int MAX_DIRECTIONAL = 4;
     static constexpr int MAX_POINT = 8;
+    // What picks a lit variant. Unlit variants ignore the rest.
+    struct LitKey
+    {
+        bool lit = true;
+        int shadowTaps = 0; // 0 (no shadow map), 1 or 4
+        bool textured = false;
+        int directional = 0; // lights the camera sees, up to MAX_DIRECTIONAL and MAX_POINT
+        int point = 0;
+        int Index() const;
+    };
+    static constexpr int LIT_VARIANTS = 2 * 3 * 2 * (MAX_DIRECTIONAL + 1) * (MAX_POINT + 1);
     struct CameraUniforms
     {
         Matrix4x4 viewProj;
@@ -120,8 +131,7 @@ private:
     void AppendInstance(const DrawCommand& draw);
     void AppendBatches(const RenderFrame& frame, std::size_t first, bool depthOnly);
     void UploadInstances(unsigned buffer, const std::vector<float>& data, std::size_t& capacity);
-    static int LitVariantIndex(bool lit, int shadowTaps, bool textured);
-    LitProgram& LitVariant(int index);
+    LitProgram& LitVariant(const LitKey& key);
     CompositeProgram& CompositeVariant(int index);
     bool EnsureParticleProgram();
     // Selects the lit variant for the material and gives it this camera's uniforms.
@@ -133,7 +143,7 @@ private:
     unsigned TargetFbo(const RenderTexture* target);
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    std::array<LitProgram, 12> m_lit{};
+    std::array<LitProgram, LIT_VARIANTS> m_lit{};
     LitProgram* m_currentLit = nullptr;
     CameraUniforms m_cameraUniforms;
     std::uint32_t m_cameraSerial = 0;

@@ -24,7 +24,10 @@ vec3 DisplayEncode(vec3 c)
 // The lit shader comes in variants, chosen by lines defined before it (each leaves out code that
 // a software rasteriser would otherwise run for every pixel, branch or not): LIT (lighting;
 // without it, colour times texture plus emission), SHADOW_TAPS 0, 1 or 4 (shadow map filter taps;
-// 0: no shadow map), TEXTURED (a main texture; without it, the material colour alone).
+// 0: no shadow map), TEXTURED (a main texture; without it, the material colour alone),
+// DIRECTIONAL_LIGHTS and POINT_LIGHTS (how many of each the camera sees). The light counts are
+// constants so the loops unroll and read their uniforms at fixed places: a loop bound by a uniform
+// costs a software rasteriser a gather per pixel for every light value it reads.
 const char* const GLShaderSources::LIT_VERTEX = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -94,10 +97,8 @@ uniform sampler2D u_mainTex;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform vec3 u_cameraPos;
-uniform int u_dirCount;
 uniform vec3 u_dirDirection[4];
 uniform vec3 u_dirColor[4];
-uniform int u_pointCount;
 uniform vec4 u_pointPositionRange[8];
 uniform vec3 u_pointColor[8];
 uniform sampler2DShadow u_shadowMap;
@@ -144,7 +145,7 @@ void main()
 #else
     float shadow = 1.0;
 #endif
-    for (int i = 0; i < u_dirCount; ++i)
+    for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i)
     {
         vec3 l = -u_dirDirection[i];
         float ndl = max(dot(n, l), 0.0);
@@ -155,7 +156,7 @@ void main()
         vec3 h = normalize(l + v);
         specular += radiance * (ndl * pow(max(dot(n, h), 0.0), exponent) * specScale);
     }
-    for (int i = 0; i < u_pointCount; ++i)
+    for (int i = 0; i < POINT_LIGHTS; ++i)
     {
         vec3 d = u_pointPositionRange[i].xyz - v_worldPos;
         float dist2 = dot(d, d);
