@@ -290,7 +290,7 @@ int GLRenderBackend::LitKey::Index() const
     }
     const int taps = shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : 2;
     const int lights = std::clamp(directional, 0, MAX_DIRECTIONAL) * (MAX_POINT + 1) + std::clamp(point, 0, MAX_POINT);
-    return ((lights * 3 + taps) * 2 + (textured ? 1 : 0)) * 2 + 1;
+    return (((lights * 3 + taps) * 2 + (textured ? 1 : 0)) * 2 + (specular ? 1 : 0)) * 2 + 1;
 }
 
 GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(const LitKey& key)
@@ -306,7 +306,7 @@ GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(const LitKey& key)
         key.lit ? Concat("#define LIT\n#define SHADOW_TAPS ", key.shadowTaps <= 0 ? 0 : key.shadowTaps == 1 ? 1 : 4,
                          "\n#define DIRECTIONAL_LIGHTS ", std::clamp(key.directional, 0, MAX_DIRECTIONAL),
                          "\n#define POINT_LIGHTS ", std::clamp(key.point, 0, MAX_POINT), "\n",
-                         key.textured ? "#define TEXTURED\n" : "")
+                         key.textured ? "#define TEXTURED\n" : "", key.specular ? "#define SPECULAR\n" : "")
                 : Concat("#define SHADOW_TAPS 0\n", key.textured ? "#define TEXTURED\n" : "");
     const std::string name = Concat("Lit (", defines, ")");
     p.id = LinkProgram({defines.c_str(), GLShaderSources::LIT_VERTEX},
@@ -328,7 +328,6 @@ GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(const LitKey& key)
     p.uvScaleOffset = u("u_uvScaleOffset");
     p.color = u("u_color");
     p.emission = u("u_emission");
-    p.smoothness = u("u_smoothness");
     p.specular = u("u_specular");
     p.ambientSky = u("u_ambientSky");
     p.ambientGround = u("u_ambientGround");
@@ -421,8 +420,8 @@ void GLRenderBackend::UseLit(const Material& material)
 {
     const Shader& shader = material.GetShader();
     const CameraUniforms& c = m_cameraUniforms;
-    LitProgram& p = LitVariant({shader.IsLit(), c.shadowTaps, material.MainTexture() != nullptr, c.dirCount,
-                                c.pointCount});
+    LitProgram& p = LitVariant({shader.IsLit(), c.shadowTaps, material.MainTexture() != nullptr,
+                                shader.HasSpecular(), c.dirCount, c.pointCount});
     if (m_currentLit != &p)
     {
         glUseProgram(p.id);
@@ -739,8 +738,8 @@ void GLRenderBackend::BindMaterial(const Material& material)
     const Color c = ColorSpace::ToLinear(material.GetColor());
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
     SetColor3(p.emission, ColorSpace::ToLinear(material.Emission()));
-    glUniform1f(p.smoothness, material.Smoothness());
-    glUniform1i(p.specular, shader.HasSpecular() ? 1 : 0);
+    const float exponent = std::exp2(2.0f + material.Smoothness() * 8.0f);
+    glUniform2f(p.specular, exponent, material.Smoothness() * (exponent + 8.0f) / 25.0f * 0.04f);
     const Vector2 s = material.TextureScale(), o = material.TextureOffset();
     glUniform4f(p.uvScaleOffset, s.x, s.y, o.x, o.y);
     if (material.MainTexture())

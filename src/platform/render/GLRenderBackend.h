@@ -45,8 +45,7 @@ private:
         unsigned id = 0;
         bool failed = false;
         std::uint32_t cameraSerial = 0; // the camera whose uniforms it holds
-        int viewProj, exposure, shadowMatrix, shadowNormalBias, uvScaleOffset, color, emission, smoothness,
-            specular, ambientSky, ambientGround, cameraPos, dirDirection, dirColor, pointPositionRange,
+        int viewProj, exposure, shadowMatrix, shadowNormalBias, uvScaleOffset, color, emission, specular, ambientSky, ambientGround, cameraPos, dirDirection, dirColor, pointPositionRange,
             pointColor, shadowTexel, shadowStrength;
     };
     static constexpr int MAX_DIRECTIONAL = 4;
@@ -57,11 +56,12 @@ private:
         bool lit = true;
         int shadowTaps = 0; // 0 (no shadow map), 1 or 4
         bool textured = false;
+        bool specular = false;
         int directional = 0; // lights the camera sees, up to MAX_DIRECTIONAL and MAX_POINT
         int point = 0;
         int Index() const;
     };
-    static constexpr int LIT_VARIANTS = 2 * 3 * 2 * (MAX_DIRECTIONAL + 1) * (MAX_POINT + 1);
+    static constexpr int LIT_VARIANTS = 2 * 3 * 2 * 2 * (MAX_DIRECTIONAL + 1) * (MAX_POINT + 1);
     struct CameraUniforms
     {
         Matrix4x4 viewProj;

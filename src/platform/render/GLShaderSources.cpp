@@ -24,7 +24,8 @@ vec3 DisplayEncode(vec3 c)
 // The lit shader comes in variants, chosen by lines defined before it (each leaves out code that
 // a software rasteriser would otherwise run for every pixel, branch or not): LIT (lighting;
 // without it, colour times texture plus emission), SHADOW_TAPS 0, 1 or 4 (shadow map filter taps;
-// 0: no shadow map), TEXTURED (a main texture; without it, the material colour alone),
+// 0: no shadow map), TEXTURED (a main texture; without it, the material colour alone), SPECULAR
+// (highlights),
 // DIRECTIONAL_LIGHTS and POINT_LIGHTS (how many of each the camera sees). The light counts are
 // constants so the loops unroll and read their uniforms at fixed places: a loop bound by a uniform
 // costs a software rasteriser a gather per pixel for every light value it reads.
@@ -91,8 +92,7 @@ in float v_receiveShadows;
 #endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
-uniform float u_smoothness;
-uniform int u_specular;
+uniform vec2 u_specular; // Blinn-Phong exponent, and the scale that keeps its energy in step
 uniform sampler2D u_mainTex;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
@@ -135,11 +135,11 @@ void main()
     vec3 color = base.rgb;
 #ifdef LIT
     vec3 n = normalize(v_normal);
-    vec3 v = normalize(u_cameraPos - v_worldPos);
     vec3 diffuse = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+#ifdef SPECULAR
+    vec3 v = normalize(u_cameraPos - v_worldPos);
     vec3 specular = vec3(0.0);
-    float exponent = exp2(2.0 + u_smoothness * 8.0);
-    float specScale = u_specular == 1 ? u_smoothness * (exponent + 8.0) / 25.0 * 0.04 : 0.0;
+#endif
 #if SHADOW_TAPS > 0
     float shadow = Shadow();
 #else
@@ -153,8 +153,10 @@ void main()
         float wrapped = max((dot(n, l) + 0.15) / 1.15, 0.0);
         vec3 radiance = u_dirColor[i] * (i == 0 ? shadow : 1.0);
         diffuse += radiance * wrapped;
+#ifdef SPECULAR
         vec3 h = normalize(l + v);
-        specular += radiance * (ndl * pow(max(dot(n, h), 0.0), exponent) * specScale);
+        specular += radiance * (ndl * pow(max(dot(n, h), 0.0), u_specular.x) * u_specular.y);
+#endif
     }
     for (int i = 0; i < POINT_LIGHTS; ++i)
     {
@@ -167,10 +169,15 @@ void main()
         float ndl = max(dot(n, l), 0.0);
         vec3 radiance = u_pointColor[i] * atten;
         diffuse += radiance * ndl;
+#ifdef SPECULAR
         vec3 h = normalize(l + v);
-        specular += radiance * (ndl * pow(max(dot(n, h), 0.0), exponent) * specScale);
+        specular += radiance * (ndl * pow(max(dot(n, h), 0.0), u_specular.x) * u_specular.y);
+#endif
     }
-    color = base.rgb * diffuse + specular;
+    color = base.rgb * diffuse;
+#ifdef SPECULAR
+    color += specular;
+#endif
 #endif
     o_color = vec4(DisplayEncode(color + u_emission), base.a);
 }
