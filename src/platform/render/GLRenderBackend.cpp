@@ -904,7 +904,11 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned away from the light go into the map: a closed mesh's far side casts
+    // the same shadow without darkening its own lit side, and a floor seen from above (the largest
+    // caster of most scenes, with nothing under it) costs the map nothing.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
@@ -912,6 +916,7 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
     glUniformMatrix4fv(m_depthViewProj, 1, GL_FALSE, lightViewProj.m);
     DrawBatches(m_batches, 0, m_batches.size(), true);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
 
     // Clip space to texture space happens in the shader; keep the plain matrix.
     m_shadowMatrix = lightViewProj;
