@@ -24,6 +24,10 @@ namespace
 constexpr int INSTANCE_FLOATS = 28; // model matrix, then three normal-matrix columns
 constexpr int PARTICLE_FLOATS = 8;  // centre and size, colour
 constexpr int SHADOW_UNIT = 1;
+// Casters pick their level of detail as if this much smaller than their size in shadow texels: the
+// map's filter softens outlines over a texel or more, and vertices are what a software rasteriser
+// spends its one main thread on. A sphere then keeps its shadow's outline within about a texel.
+constexpr float SHADOW_LOD_SCALE = 0.5f;
 
 // GPU data of a mesh: vertex array, vertex and index buffers.
 class GLMesh final : public GpuResource
@@ -887,8 +891,8 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
         {
             continue;
         }
-        const Mesh& mesh =
-            draw.LodForScreenRadius(ProjectedRadius(draw.worldBounds, 1.0f, 1.0f / texel, 0.0f));
+        const Mesh& mesh = draw.LodForScreenRadius(
+            ProjectedRadius(draw.worldBounds, 1.0f, 1.0f / texel, 0.0f) * SHADOW_LOD_SCALE);
         const float depth = lightView.MultiplyPoint3x4(draw.worldBounds.center).z;
         m_drawOrder.push_back({mesh.Id(), depth, static_cast<std::uint32_t>(d), &mesh});
     }

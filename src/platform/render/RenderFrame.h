@@ -28,9 +28,9 @@ struct EnvironmentSettings
 };
 
 // On-screen radii, in pixels, below which a mesh with levels of detail drops one more level. The
-// factory's spheres (28, 18 and 10 segments) keep their outline within about half a pixel of a
-// circle down to these sizes.
-inline constexpr float LOD_SCREEN_RADII[] = {32.0f, 10.0f};
+// factory's spheres (28, 18 and 10 segments) keep their outline within about three quarters of a
+// pixel of a circle down to these sizes.
+inline constexpr float LOD_SCREEN_RADII[] = {48.0f, 15.0f};
 
 // One mesh to draw this frame.
 struct DrawCommand
