@@ -21,7 +21,11 @@ namespace tw
 namespace
 {
 
-constexpr int INSTANCE_FLOATS = 28; // model matrix, then three normal-matrix columns
+// The model matrix by columns; the first column's w, always 0 in an affine matrix, carries whether
+// the instance receives shadows. The vertex shader derives the normal matrix: fetching vertex
+// attributes costs a software rasteriser's single vertex thread more than the arithmetic.
+constexpr int INSTANCE_FLOATS = 16;
+constexpr GLuint INSTANCE_ATTRIBUTES = 4;
 constexpr int PARTICLE_FLOATS = 8;  // centre and size, colour
 constexpr int SHADOW_UNIT = 1;
 // Casters pick their level of detail as if this much smaller than their size in shadow texels: the
@@ -497,7 +501,7 @@ unsigned GLRenderBackend::MeshVao(const Mesh& mesh)
                  static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
                  mesh.Indices().data(), GL_STATIC_DRAW);
     // Instance attributes come from the shared instance buffer; their offsets are set per batch.
-    for (GLuint a = 3; a <= 9; ++a)
+    for (GLuint a = 3; a < 3 + INSTANCE_ATTRIBUTES; ++a)
     {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -676,19 +680,7 @@ void GLRenderBackend::AppendInstance(const DrawCommand& draw)
     m_instanceData.resize(at + INSTANCE_FLOATS);
     float* o = &m_instanceData[at];
     std::memcpy(o, draw.localToWorld.m, 16 * sizeof(float));
-    // Normal matrix: the cofactors of the upper 3x3 (the inverse transpose up to scale).
-    const Vector3 a(o[0], o[1], o[2]), b(o[4], o[5], o[6]), c(o[8], o[9], o[10]);
-    const float sign = Vector3::Dot(a, Vector3::Cross(b, c)) < 0.0f ? -1.0f : 1.0f;
-    const Vector3 cols[3] = {Vector3::Cross(b, c) * sign, Vector3::Cross(c, a) * sign,
-                             Vector3::Cross(a, b) * sign};
-    for (int i = 0; i < 3; ++i)
-    {
-        o[16 + i * 4] = cols[i].x;
-        o[17 + i * 4] = cols[i].y;
-        o[18 + i * 4] = cols[i].z;
-        o[19 + i * 4] = 0.0f;
-    }
-    o[19] = draw.receiveShadows ? 1.0f : 0.0f;
+    o[3] = draw.receiveShadows ? 1.0f : 0.0f;
 }
 
 void GLRenderBackend::AppendBatches(const RenderFrame& frame, std::size_t first, bool depthOnly)
@@ -785,7 +777,7 @@ void GLRenderBackend::DrawBatches(const std::vector<Batch>& batches, std::size_t
         glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
         const std::size_t base =
             static_cast<std::size_t>(batch.firstInstance) * INSTANCE_FLOATS * sizeof(float);
-        for (GLuint a = 0; a < 7; ++a)
+        for (GLuint a = 0; a < INSTANCE_ATTRIBUTES; ++a)
         {
             glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, INSTANCE_FLOATS * sizeof(float),
                                   reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
@@ -1153,12 +1145,12 @@ void GLRenderBackend::DrawParticles(const RenderFrame& frame, const CameraData& 
                               reinterpret_cast<void*>(base));
         glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, PARTICLE_FLOATS * sizeof(float),
                               reinterpret_cast<void*>(base + 4 * sizeof(float)));
-        for (GLuint a = 5; a <= 9; ++a)
+        for (GLuint a = 5; a < 3 + INSTANCE_ATTRIBUTES; ++a)
         {
             glDisableVertexAttribArray(a);
         }
         glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, count);
-        for (GLuint a = 5; a <= 9; ++a)
+        for (GLuint a = 5; a < 3 + INSTANCE_ATTRIBUTES; ++a)
         {
             glEnableVertexAttribArray(a);
         }

@@ -34,13 +34,10 @@ precision highp float;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_model0;
-layout(location = 4) in vec4 a_model1;
+layout(location = 3) in vec4 a_model0; // the model matrix by columns; this one's w: 1 when the
+layout(location = 4) in vec4 a_model1; // surface receives shadows
 layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
-layout(location = 7) in vec4 a_normal0; // w: 1 when the surface receives shadows
-layout(location = 8) in vec4 a_normal1;
-layout(location = 9) in vec4 a_normal2;
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;
 uniform float u_shadowNormalBias;
@@ -58,15 +55,19 @@ out float v_receiveShadows;
 #endif
 void main()
 {
-    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    mat4 model = mat4(vec4(a_model0.xyz, 0.0), a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
 #ifdef LIT
-    vec3 n = normalize(mat3(a_normal0.xyz, a_normal1.xyz, a_normal2.xyz) * a_normal);
+    // The normal matrix: the cofactors of the model's 3x3 part (its inverse transpose up to
+    // scale), turned round when the model mirrors.
+    vec3 c0 = a_model0.xyz, c1 = a_model1.xyz, c2 = a_model2.xyz;
+    vec3 k0 = cross(c1, c2);
+    vec3 n = normalize(mat3(k0, cross(c2, c0), cross(c0, c1)) * a_normal) * (dot(c0, k0) < 0.0 ? -1.0 : 1.0);
     v_worldPos = world.xyz;
     v_normal = n;
 #if SHADOW_TAPS > 0
     v_shadowPos = u_shadowMatrix * vec4(world.xyz + n * u_shadowNormalBias, 1.0);
-    v_receiveShadows = a_normal0.w;
+    v_receiveShadows = a_model0.w;
 #endif
 #endif
 #ifdef TEXTURED
@@ -193,7 +194,7 @@ layout(location = 6) in vec4 a_model3;
 uniform mat4 u_viewProj;
 void main()
 {
-    gl_Position = u_viewProj * (mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0));
+    gl_Position = u_viewProj * (mat4(vec4(a_model0.xyz, 0.0), a_model1, a_model2, a_model3) * vec4(a_position, 1.0));
 }
 )";
 
