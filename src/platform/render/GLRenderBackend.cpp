@@ -914,8 +914,8 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
 
-    // Clip space to texture space happens in the shader; keep the plain matrix.
-    m_shadowMatrix = lightViewProj;
+    // From clip space on to the map's texture coordinates and depth, both from 0 to 1.
+    m_shadowMatrix = Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f}) * lightViewProj;
     m_shadowTexelWorld = texel;
     m_shadowStrength = Mathf::Clamp01(light.shadowStrength);
     m_shadowTaps = frame.quality.shadowFilterTaps > 1 ? 4 : 1;

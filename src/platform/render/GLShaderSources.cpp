@@ -39,19 +39,15 @@ layout(location = 4) in vec4 a_model1; // surface receives shadows
 layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 uniform mat4 u_viewProj;
-uniform mat4 u_shadowMatrix;
-uniform float u_shadowNormalBias;
 uniform vec4 u_uvScaleOffset;
+// Few outputs: a software rasteriser sets up every one for every triangle on its single main
+// thread, while the pixels spread over all of its threads.
 #ifdef LIT
 out vec3 v_worldPos;
-out vec3 v_normal;
+out vec4 v_normal; // w: 1 when the surface receives shadows
 #endif
 #ifdef TEXTURED
 out vec2 v_uv;
-#endif
-#if SHADOW_TAPS > 0
-out vec4 v_shadowPos;
-out float v_receiveShadows;
 #endif
 void main()
 {
@@ -64,11 +60,7 @@ void main()
     vec3 k0 = cross(c1, c2);
     vec3 n = normalize(mat3(k0, cross(c2, c0), cross(c0, c1)) * a_normal) * (dot(c0, k0) < 0.0 ? -1.0 : 1.0);
     v_worldPos = world.xyz;
-    v_normal = n;
-#if SHADOW_TAPS > 0
-    v_shadowPos = u_shadowMatrix * vec4(world.xyz + n * u_shadowNormalBias, 1.0);
-    v_receiveShadows = a_model0.w;
-#endif
+    v_normal = vec4(n, a_model0.w);
 #endif
 #ifdef TEXTURED
     v_uv = a_uv * u_uvScaleOffset.xy + u_uvScaleOffset.zw;
@@ -82,14 +74,10 @@ precision highp float;
 precision highp sampler2DShadow;
 #ifdef LIT
 in vec3 v_worldPos;
-in vec3 v_normal;
+in vec4 v_normal;
 #endif
 #ifdef TEXTURED
 in vec2 v_uv;
-#endif
-#if SHADOW_TAPS > 0
-in vec4 v_shadowPos;
-in float v_receiveShadows;
 #endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
@@ -103,17 +91,20 @@ uniform vec3 u_dirColor[4];
 uniform vec4 u_pointPositionRange[8];
 uniform vec3 u_pointColor[8];
 uniform sampler2DShadow u_shadowMap;
+uniform mat4 u_shadowMatrix; // world to shadow map texture coordinates and depth
+uniform float u_shadowNormalBias;
 uniform float u_shadowTexel;
 uniform float u_shadowStrength;
 layout(location = 0) out vec4 o_color;
 
 #if SHADOW_TAPS > 0
-float Shadow()
+float Shadow(vec3 n)
 {
-    vec3 c = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
+    // The directional light's projection is orthographic: no divide.
+    vec3 c = (u_shadowMatrix * vec4(v_worldPos + n * u_shadowNormalBias, 1.0)).xyz;
     // Outside the map, or on a surface that receives no shadows, the comparison passes: the
     // reference depth goes to 0.
-    bool outside = c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || v_receiveShadows < 0.5;
+    bool outside = c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || v_normal.w < 0.5;
     c.z = outside ? 0.0 : c.z;
 #if SHADOW_TAPS == 1
     float s = texture(u_shadowMap, c);
@@ -135,14 +126,14 @@ void main()
 #endif
     vec3 color = base.rgb;
 #ifdef LIT
-    vec3 n = normalize(v_normal);
+    vec3 n = normalize(v_normal.xyz);
     vec3 diffuse = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
 #ifdef SPECULAR
     vec3 v = normalize(u_cameraPos - v_worldPos);
     vec3 specular = vec3(0.0);
 #endif
 #if SHADOW_TAPS > 0
-    float shadow = Shadow();
+    float shadow = Shadow(n);
 #else
     float shadow = 1.0;
 #endif
