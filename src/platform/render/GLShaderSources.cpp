@@ -17,7 +17,12 @@ vec3 DisplayEncode(vec3 c)
     c = max(c * u_exposure, vec3(0.0));
     vec3 over = max(c - knee, 0.0) / (1.0 - knee);
     c = min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over));
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    // The sRGB curve from three square roots, within half an 8-bit step of the exact power, which
+    // costs a software rasteriser a logarithm and an exponential per channel.
+    vec3 r1 = sqrt(c);
+    vec3 r2 = sqrt(r1);
+    vec3 encoded = 0.585122381 * r1 + 0.783140355 * r2 - 0.368262736 * sqrt(r2);
+    return mix(c * 12.92, encoded, step(vec3(0.0031308), c));
 }
 )";
 
