@@ -82,7 +82,7 @@ struct Scene
     std::shared_ptr<Mesh> ball = MeshFactory::SphereWithLods(0.25f);
     std::shared_ptr<Mesh> box = MeshFactory::Box();
     std::shared_ptr<Mesh> post = MeshFactory::Cylinder(0.15f, 2.0f);
-    std::shared_ptr<Mesh> ring = MeshFactory::Torus(0.6f, 0.08f);
+    std::shared_ptr<Mesh> ring = MeshFactory::TorusWithLods(0.6f, 0.08f);
     std::shared_ptr<Mesh> floor = MeshFactory::Plane(24, 16, 4);
     Material ballRed, ballBlue, wood, metal, ground, glowRing, glass;
     CameraData camera;

@@ -209,6 +209,18 @@ std::shared_ptr<Mesh> MeshFactory::Torus(float majorRadius, float minorRadius, i
     return b.Finish("Torus");
 }
 
+std::shared_ptr<Mesh> MeshFactory::TorusWithLods(float majorRadius, float minorRadius)
+{
+    auto mesh = Torus(majorRadius, minorRadius, TORUS_LOD_SEGMENTS[0][0], TORUS_LOD_SEGMENTS[0][1]);
+    std::vector<std::shared_ptr<const Mesh>> lods;
+    for (int i = 1; i < SPHERE_LOD_COUNT; ++i)
+    {
+        lods.push_back(Torus(majorRadius, minorRadius, TORUS_LOD_SEGMENTS[i][0], TORUS_LOD_SEGMENTS[i][1]));
+    }
+    mesh->SetLods(std::move(lods));
+    return mesh;
+}
+
 std::shared_ptr<Mesh> MeshFactory::Tube(float outerRadius, float innerRadius, float height, int segments)
 {
     segments = std::max(segments, 3);

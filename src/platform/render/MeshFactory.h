@@ -20,6 +20,9 @@ public:
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = SPHERE_LOD_SEGMENTS[0]);
     // A sphere carrying SPHERE_LOD_COUNT - 1 coarser spheres as its levels of detail.
     static std::shared_ptr<Mesh> SphereWithLods(float radius = 0.5f);
+    // Major and minor segment counts of the torus's levels of detail, finest first (as many as the
+    // sphere's, so they share the on-screen sizes that pick them).
+    static constexpr int TORUS_LOD_SEGMENTS[SPHERE_LOD_COUNT][2] = {{32, 12}, {20, 8}, {12, 6}};
     static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3::One());
     // Capsule along Y; `height` is the full height including both caps (at least 2 * radius).
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24);
@@ -29,7 +32,10 @@ public:
     static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
     // Torus lying in XZ around the Y axis: the tube of `minorRadius` circles at `majorRadius`.
     static std::shared_ptr<Mesh> Torus(float majorRadius = 0.5f, float minorRadius = 0.1f,
-                                       int majorSegments = 32, int minorSegments = 12);
+                                       int majorSegments = TORUS_LOD_SEGMENTS[0][0],
+                                       int minorSegments = TORUS_LOD_SEGMENTS[0][1]);
+    // A torus carrying the coarser tori of TORUS_LOD_SEGMENTS as its levels of detail.
+    static std::shared_ptr<Mesh> TorusWithLods(float majorRadius = 0.5f, float minorRadius = 0.1f);
     // Hollow cylinder along Y with a wall from `innerRadius` to `outerRadius` and flat rims; a short
     // one is a ring (goals, portals).
     static std::shared_ptr<Mesh> Tube(float outerRadius = 0.5f, float innerRadius = 0.4f, float height = 1.0f,

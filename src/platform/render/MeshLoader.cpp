@@ -194,8 +194,11 @@ std::shared_ptr<Mesh> MeshLoader::ParsePrimitive(const nlohmann::json& root, std
     {
         const float major = p.Length("majorRadius", 0.5f);
         const float minor = p.Length("minorRadius", 0.1f);
-        const int majorSegments = p.Count("majorSegments", 32);
-        mesh = MeshFactory::Torus(major, minor, majorSegments, p.Count("minorSegments", 12));
+        const bool fixedDetail = p.Has("majorSegments") || p.Has("minorSegments");
+        const int majorSegments = p.Count("majorSegments", MeshFactory::TORUS_LOD_SEGMENTS[0][0]);
+        const int minorSegments = p.Count("minorSegments", MeshFactory::TORUS_LOD_SEGMENTS[0][1]);
+        mesh = fixedDetail ? MeshFactory::Torus(major, minor, majorSegments, minorSegments)
+                           : MeshFactory::TorusWithLods(major, minor);
     }
     else if (primitive == "tube")
     {

@@ -73,15 +73,19 @@ TEST(MeshFactoryTest, PrimitivesAreValidOutwardWoundAndSized)
     }
 }
 
-TEST(MeshFactoryTest, SphereLevelsOfDetailGetCoarserAndClampAtTheLast)
+TEST(MeshFactoryTest, LevelsOfDetailGetCoarserKeepTheBoundsAndClampAtTheLast)
 {
-    const auto sphere = MeshFactory::SphereWithLods();
-    ASSERT_EQ(sphere->LodCount(), MeshFactory::SPHERE_LOD_COUNT);
-    EXPECT_EQ(&sphere->Lod(0), sphere.get());
-    EXPECT_LT(sphere->Lod(1).TriangleCount(), sphere->Lod(0).TriangleCount());
-    EXPECT_LT(sphere->Lod(2).TriangleCount(), sphere->Lod(1).TriangleCount());
-    EXPECT_EQ(&sphere->Lod(7), &sphere->Lod(2));
-    EXPECT_EQ(&sphere->Lod(-1), sphere.get());
+    for (const auto& mesh : {MeshFactory::SphereWithLods(), MeshFactory::TorusWithLods(0.6f, 0.1f)})
+    {
+        SCOPED_TRACE(mesh->Name());
+        ASSERT_EQ(mesh->LodCount(), MeshFactory::SPHERE_LOD_COUNT);
+        EXPECT_EQ(&mesh->Lod(0), mesh.get());
+        EXPECT_LT(mesh->Lod(1).TriangleCount(), mesh->Lod(0).TriangleCount());
+        EXPECT_LT(mesh->Lod(2).TriangleCount(), mesh->Lod(1).TriangleCount());
+        EXPECT_NEAR(mesh->Lod(2).GetBounds().Size().x, mesh->GetBounds().Size().x, 1e-3f);
+        EXPECT_EQ(&mesh->Lod(7), &mesh->Lod(2));
+        EXPECT_EQ(&mesh->Lod(-1), mesh.get());
+    }
 }
 
 TEST(MeshFactoryTest, CopiesGetTheirOwnIdentity)
@@ -180,6 +184,10 @@ TEST(MeshLoaderTest, PrimitivesExpandThroughTheFactory)
     EXPECT_EQ(torus->TriangleCount(), MeshFactory::Torus(1.0f, 0.25f, 16, 8)->TriangleCount());
     EXPECT_NEAR(torus->GetBounds().Size().x, 2.5f, 1e-3f);
     EXPECT_EQ(torus->Name(), "Meshes/Torus");
+    EXPECT_EQ(torus->LodCount(), 1) << "explicit segment counts are one fixed level";
+    const auto ring = MeshLoader::Parse(R"({"primitive": "torus", "majorRadius": 1})", "Meshes/Ring");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->LodCount(), MeshFactory::SPHERE_LOD_COUNT) << "a torus keeps its levels of detail";
 
     const auto sphere = MeshLoader::Parse(R"({"primitive": "sphere", "radius": 0.25})", "Meshes/Ball");
     ASSERT_NE(sphere, nullptr);
