@@ -247,8 +247,8 @@ double FirstFrameOfChild(bool coldCache)
     {
         return -1.0;
     }
-    const std::string command = std::string(coldCache ? "MESA_SHADER_CACHE_DISABLE=true " : "") + "'" +
-                                self + "' --first-frame";
+    const std::string command =
+        std::string(coldCache ? "MESA_SHADER_CACHE_DISABLE=true " : "") + "'" + self + "' --first-frame";
     FILE* child = popen(command.c_str(), "r");
     if (!child)
     {
@@ -299,7 +299,8 @@ int main(int argc, char** argv)
         Frame(renderer, *window, scene, t);
         if (firstFrameOnly)
         {
-            std::printf("%.3f\n", beforeMain + std::chrono::duration<double>(Clock::now() - mainStart).count());
+            std::printf("%.3f\n",
+                        beforeMain + std::chrono::duration<double>(Clock::now() - mainStart).count());
             return 0;
         }
 

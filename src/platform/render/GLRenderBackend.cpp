@@ -26,7 +26,7 @@ namespace
 // attributes costs a software rasteriser's single vertex thread more than the arithmetic.
 constexpr int INSTANCE_FLOATS = 16;
 constexpr GLuint INSTANCE_ATTRIBUTES = 4;
-constexpr int PARTICLE_FLOATS = 8;  // centre and size, colour
+constexpr int PARTICLE_FLOATS = 8; // centre and size, colour
 constexpr int SHADOW_UNIT = 1;
 // Casters pick their level of detail as if this much smaller than their size in shadow texels: the
 // map's filter softens outlines over a texel or more, and vertices are what a software rasteriser
@@ -289,6 +289,11 @@ GLRenderBackend::~GLRenderBackend()
     }
 }
 
+int GLRenderBackend::LitKey::Taps() const
+{
+    return !lit || shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : 4;
+}
+
 int GLRenderBackend::LitKey::Index() const
 {
     // Lit variants take the odd indices, the two unlit ones 0 and 2.
@@ -296,8 +301,9 @@ int GLRenderBackend::LitKey::Index() const
     {
         return textured ? 2 : 0;
     }
-    const int taps = shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : 2;
-    const int lights = std::clamp(directional, 0, MAX_DIRECTIONAL) * (MAX_POINT + 1) + std::clamp(point, 0, MAX_POINT);
+    const int taps = Taps() == 4 ? 2 : Taps();
+    const int lights =
+        std::clamp(directional, 0, MAX_DIRECTIONAL) * (MAX_POINT + 1) + std::clamp(point, 0, MAX_POINT);
     return (((lights * 3 + taps) * 2 + (textured ? 1 : 0)) * 2 + (specular ? 1 : 0)) * 2 + 1;
 }
 
@@ -311,10 +317,10 @@ GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(const LitKey& key)
         return p.failed ? plain : p;
     }
     const std::string defines =
-        key.lit ? Concat("#define LIT\n#define SHADOW_TAPS ", key.shadowTaps <= 0 ? 0 : key.shadowTaps == 1 ? 1 : 4,
-                         "\n#define DIRECTIONAL_LIGHTS ", std::clamp(key.directional, 0, MAX_DIRECTIONAL),
-                         "\n#define POINT_LIGHTS ", std::clamp(key.point, 0, MAX_POINT), "\n",
-                         key.textured ? "#define TEXTURED\n" : "", key.specular ? "#define SPECULAR\n" : "")
+        key.lit ? Concat("#define LIT\n#define SHADOW_TAPS ", key.Taps(), "\n#define DIRECTIONAL_LIGHTS ",
+                         std::clamp(key.directional, 0, MAX_DIRECTIONAL), "\n#define POINT_LIGHTS ",
+                         std::clamp(key.point, 0, MAX_POINT), "\n", key.textured ? "#define TEXTURED\n" : "",
+                         key.specular ? "#define SPECULAR\n" : "")
                 : Concat("#define SHADOW_TAPS 0\n", key.textured ? "#define TEXTURED\n" : "");
     const std::string name = Concat("Lit (", defines, ")");
     p.id = LinkProgram({defines.c_str(), GLShaderSources::LIT_VERTEX},
@@ -915,7 +921,8 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
     glCullFace(GL_BACK);
 
     // From clip space on to the map's texture coordinates and depth, both from 0 to 1.
-    m_shadowMatrix = Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f}) * lightViewProj;
+    m_shadowMatrix =
+        Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Quaternion::Identity(), {0.5f, 0.5f, 0.5f}) * lightViewProj;
     m_shadowTexelWorld = texel;
     m_shadowStrength = Mathf::Clamp01(light.shadowStrength);
     m_shadowTaps = frame.quality.shadowFilterTaps > 1 ? 4 : 1;

@@ -45,8 +45,9 @@ private:
         unsigned id = 0;
         bool failed = false;
         std::uint32_t cameraSerial = 0; // the camera whose uniforms it holds
-        int viewProj, exposure, shadowMatrix, shadowNormalBias, uvScaleOffset, color, emission, specular, ambientSky, ambientGround, cameraPos, dirDirection, dirColor, pointPositionRange,
-            pointColor, shadowTexel, shadowStrength;
+        int viewProj, exposure, shadowMatrix, shadowNormalBias, uvScaleOffset, color, emission, specular,
+            ambientSky, ambientGround, cameraPos, dirDirection, dirColor, pointPositionRange, pointColor,
+            shadowTexel, shadowStrength;
     };
     static constexpr int MAX_DIRECTIONAL = 4;
     static constexpr int MAX_POINT = 8;
@@ -59,6 +60,7 @@ private:
         bool specular = false;
         int directional = 0; // lights the camera sees, up to MAX_DIRECTIONAL and MAX_POINT
         int point = 0;
+        int Taps() const; // 0, 1 or 4
         int Index() const;
     };
     static constexpr int LIT_VARIANTS = 2 * 3 * 2 * 2 * (MAX_DIRECTIONAL + 1) * (MAX_POINT + 1);
