@@ -2,6 +2,7 @@
 
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessClock.h"
 #include "platform/core/World.h"
 #include "platform/render/GLRenderBackend.h"
 #include "platform/render/PixelBuffer.h"
@@ -10,7 +11,6 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-
 #include <cstdio>
 
 namespace tw
@@ -35,13 +35,15 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options
     auto window = Window::Create(settings);
     if (!window)
     {
-        std::fprintf(stderr, "tumbleworks: no display to open a window on (%s); run with --headless\n", SDL_GetError());
+        std::fprintf(stderr, "tumbleworks: no display to open a window on (%s); run with --headless\n",
+                     SDL_GetError());
         return nullptr;
     }
     auto backend = GLRenderBackend::Create();
     if (!backend)
     {
-        std::fprintf(stderr, "tumbleworks: OpenGL 3.3 is not available on this display; run with --headless\n");
+        std::fprintf(stderr,
+                     "tumbleworks: OpenGL 3.3 is not available on this display; run with --headless\n");
         return nullptr;
     }
     std::unique_ptr<WindowFrontEnd> frontEnd(new WindowFrontEnd());
@@ -191,6 +193,12 @@ bool WindowFrontEnd::WriteScreenshot(const std::filesystem::path& path)
 void WindowFrontEnd::Present(int targetFrameRate)
 {
     m_window->SwapBuffers();
+    if (!m_presented)
+    {
+        m_presented = true;
+        Log::Info(Concat("first frame presented ", ProcessClock::SecondsSinceStart(),
+                         " s after the process started"));
+    }
     if (!m_window->Vsync() && m_window->Mode() != WindowMode::Offscreen && targetFrameRate > 0)
     {
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -207,7 +215,8 @@ void WindowFrontEnd::Present(int targetFrameRate)
 float WindowFrontEnd::FrameTime()
 {
     const unsigned long long now = SDL_GetPerformanceCounter();
-    const double seconds = static_cast<double>(now - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double seconds =
+        static_cast<double>(now - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     m_lastCounter = now;
     return static_cast<float>(seconds);
 }

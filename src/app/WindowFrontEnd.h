@@ -60,6 +60,7 @@ private:
     unsigned long long m_lastCounter = 0;
     unsigned long long m_frameStart = 0;
     bool m_quit = false;
+    bool m_presented = false;
 };
 
 } // namespace tw

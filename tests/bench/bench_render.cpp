@@ -19,6 +19,7 @@
 //   render_triangles_per_frame     triangles and draw calls of the first frame (shadow pass and
 //   render_draw_calls_per_frame    camera), for reading the others
 
+#include "platform/core/ProcessClock.h"
 #include "platform/render/GLRenderBackend.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFactory.h"
@@ -31,10 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <epoxy/gl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -48,32 +46,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 constexpr int BALLS = 128;
-
-// Seconds the process had been running when main began, from the kernel's start time (coarse:
-// clock ticks).
-double SecondsBeforeMain()
-{
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos)
-    {
-        return 0.0;
-    }
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    // Fields after the command name start at 3; the start time is field 22.
-    for (int i = 3; i < 22 && fields >> field; ++i)
-    {
-    }
-    unsigned long long startTicks = 0;
-    fields >> startTicks;
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double started = static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    const double elapsed = static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - started;
-    return elapsed > 0.0 ? elapsed : 0.0;
-}
 
 // A contraption to roll balls over: a floor, walls, ramps, posts, rings (goals and portals) and
 // a few glass panes; 128 balls circling through it.
@@ -264,7 +236,7 @@ double FirstFrameOfChild(bool coldCache)
 
 int main(int argc, char** argv)
 {
-    const double beforeMain = SecondsBeforeMain();
+    const double beforeMain = ProcessClock::SecondsSinceStart();
     const auto mainStart = Clock::now();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const bool firstFrameOnly = argc > 1 && std::string_view(argv[1]) == "--first-frame";
