@@ -14,15 +14,17 @@ class Mesh;
 class Texture;
 
 // The OpenGL 3.3 core backend (shaders GLSL ES 3.00 compatible). Per frame: one directional
-// shadow map, then each camera into an 8-bit scene buffer that the shaders write display-encoded
-// (exposed, soft-clipped, sRGB), multisampled when the quality preset asks and the camera does
-// not use FXAA; opaque meshes instanced by mesh and material and near to far, transparent meshes
-// far to near, particles as camera-facing instanced quads; meshes with levels of detail at the
-// level their on-screen size needs. After the last camera of a target, one composite pass: FXAA
-// when that camera asks for it, then its post effects. Last, the screen overlay (text and
-// rectangles) over the screen. Software rasterisers are fill-bound, so
-// every full-screen pass counts. Needs the GL context current for its whole life and must be
-// destroyed before the context.
+// shadow map (16-bit depth, the casters' faces turned away from the light), then each camera into
+// an 8-bit scene buffer that the shaders write display-encoded (exposed, soft-clipped, sRGB),
+// multisampled when the quality preset asks and the camera does not use FXAA; opaque meshes
+// instanced by mesh and material and near to far, transparent meshes far to near, particles as
+// camera-facing instanced quads; meshes with levels of detail at the level their on-screen size
+// needs. After the last camera of a target, one composite pass: FXAA when that camera asks for
+// it, then its post effects. Last, the screen overlay (text and rectangles) over the screen.
+// Built for software rasterisers: every full-screen pass counts, shader variants leave out what a
+// draw does not use (light counts are fixed per variant), and vertex work is kept small because
+// it runs on one thread. Needs the GL context current for its whole life and must be destroyed
+// before the context.
 class GLRenderBackend final : public RenderBackend
 {
 public:
