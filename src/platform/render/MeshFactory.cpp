@@ -40,6 +40,23 @@ struct Builder
             }
         }
     }
+    // Flat cap of `radius` at height `y`, facing up or down.
+    void Disc(float radius, float y, bool up, int segments)
+    {
+        const Vector3 n = up ? Vector3::Up() : Vector3::Down();
+        const std::uint32_t centre = Add(Vector3(0, y, 0), n, {0.5f, 0.5f});
+        for (int j = 0; j <= segments; ++j)
+        {
+            const float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
+            const float x = std::cos(phi), z = std::sin(phi);
+            Add(Vector3(x * radius, y, z * radius), n, {0.5f + 0.5f * x, 0.5f + 0.5f * z});
+        }
+        for (int j = 0; j < segments; ++j)
+        {
+            const auto first = centre + 1 + static_cast<std::uint32_t>(j);
+            indices.insert(indices.end(), {centre, first, first + 1});
+        }
+    }
     std::shared_ptr<Mesh> Finish(const char* name)
     {
         auto mesh = std::make_shared<Mesh>();
@@ -82,6 +99,19 @@ std::shared_ptr<Mesh> RoundMesh(const char* name, float radius, float stretch, i
     return b.Finish(name);
 }
 
+// Level 0 of `build`, carrying levels 1 to SPHERE_LOD_COUNT - 1 as its levels of detail.
+template <typename Build> std::shared_ptr<Mesh> WithLods(Build build)
+{
+    auto mesh = build(0);
+    std::vector<std::shared_ptr<const Mesh>> lods;
+    for (int level = 1; level < MeshFactory::SPHERE_LOD_COUNT; ++level)
+    {
+        lods.push_back(build(level));
+    }
+    mesh->SetLods(std::move(lods));
+    return mesh;
+}
+
 } // namespace
 
 std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int segments)
@@ -91,14 +121,7 @@ std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int segments)
 
 std::shared_ptr<Mesh> MeshFactory::SphereWithLods(float radius)
 {
-    auto mesh = Sphere(radius, SPHERE_LOD_SEGMENTS[0]);
-    std::vector<std::shared_ptr<const Mesh>> lods;
-    for (int i = 1; i < SPHERE_LOD_COUNT; ++i)
-    {
-        lods.push_back(Sphere(radius, SPHERE_LOD_SEGMENTS[i]));
-    }
-    mesh->SetLods(std::move(lods));
-    return mesh;
+    return WithLods([radius](int level) { return Sphere(radius, SPHERE_LOD_SEGMENTS[level]); });
 }
 
 std::shared_ptr<Mesh> MeshFactory::Capsule(float radius, float height, int segments)
@@ -150,22 +173,8 @@ std::shared_ptr<Mesh> MeshFactory::Cylinder(float radius, float height, int segm
         }
     }
     b.Grid(0, segments, 1);
-    for (int cap = 0; cap < 2; ++cap)
-    {
-        const Vector3 n = cap == 0 ? Vector3::Down() : Vector3::Up();
-        const std::uint32_t centre = b.Add(n * hy, n, {0.5f, 0.5f});
-        for (int j = 0; j <= segments; ++j)
-        {
-            const float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
-            const float x = std::cos(phi), z = std::sin(phi);
-            b.Add(Vector3(x * radius, n.y * hy, z * radius), n, {0.5f + 0.5f * x, 0.5f + 0.5f * z});
-        }
-        for (int j = 0; j < segments; ++j)
-        {
-            const auto first = centre + 1 + static_cast<std::uint32_t>(j);
-            b.indices.insert(b.indices.end(), {centre, first, first + 1});
-        }
-    }
+    b.Disc(radius, -hy, false, segments);
+    b.Disc(radius, hy, true, segments);
     return b.Finish("Cylinder");
 }
 
@@ -211,14 +220,11 @@ std::shared_ptr<Mesh> MeshFactory::Torus(float majorRadius, float minorRadius, i
 
 std::shared_ptr<Mesh> MeshFactory::TorusWithLods(float majorRadius, float minorRadius)
 {
-    auto mesh = Torus(majorRadius, minorRadius, TORUS_LOD_SEGMENTS[0][0], TORUS_LOD_SEGMENTS[0][1]);
-    std::vector<std::shared_ptr<const Mesh>> lods;
-    for (int i = 1; i < SPHERE_LOD_COUNT; ++i)
-    {
-        lods.push_back(Torus(majorRadius, minorRadius, TORUS_LOD_SEGMENTS[i][0], TORUS_LOD_SEGMENTS[i][1]));
-    }
-    mesh->SetLods(std::move(lods));
-    return mesh;
+    return WithLods(
+        [=](int level) {
+            return Torus(majorRadius, minorRadius, TORUS_LOD_SEGMENTS[level][0],
+                         TORUS_LOD_SEGMENTS[level][1]);
+        });
 }
 
 std::shared_ptr<Mesh> MeshFactory::Tube(float outerRadius, float innerRadius, float height, int segments)
@@ -309,19 +315,7 @@ std::shared_ptr<Mesh> MeshFactory::Frustum(float bottomRadius, float topRadius, 
         {
             continue;
         }
-        const Vector3 n = cap == 0 ? Vector3::Down() : Vector3::Up();
-        const std::uint32_t centre = b.Add(n * hy, n, {0.5f, 0.5f});
-        for (int j = 0; j <= segments; ++j)
-        {
-            const float phi = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
-            const float x = std::cos(phi), z = std::sin(phi);
-            b.Add(Vector3(x * radius, n.y * hy, z * radius), n, {0.5f + 0.5f * x, 0.5f + 0.5f * z});
-        }
-        for (int j = 0; j < segments; ++j)
-        {
-            const auto first = centre + 1 + static_cast<std::uint32_t>(j);
-            b.indices.insert(b.indices.end(), {centre, first, first + 1});
-        }
+        b.Disc(radius, cap == 0 ? -hy : hy, cap == 1, segments);
     }
     return b.Finish(capped ? "Frustum" : "Funnel");
 }
