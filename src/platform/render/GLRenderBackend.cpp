@@ -203,6 +203,34 @@ float ProjectedRadius(const Bounds& bounds, float depth, float pixelsPerUnit, fl
     return radius * pixelsPerUnit / std::max(depth, nearPlane);
 }
 
+// Whether a draw is a plain lit sphere that the camera may draw exactly: a sphere mesh with its
+// levels of detail, opaque (the caller checks), lit and untextured, scaled the same along
+// perpendicular axes, and far enough in front of the eye that the square drawn for it stays
+// clear of the near plane.
+bool DrawsAsExactSphere(const DrawCommand& draw, const Vector3& eye, float depth, float nearPlane)
+{
+    if (!draw.lodSource || draw.lodSource->SphereRadius() <= 0.0f || draw.material->MainTexture() ||
+        !draw.material->GetShader().IsLit())
+    {
+        return false;
+    }
+    const Matrix4x4& m = draw.localToWorld;
+    const Vector3 x(m.At(0, 0), m.At(1, 0), m.At(2, 0));
+    const Vector3 y(m.At(0, 1), m.At(1, 1), m.At(2, 1));
+    const Vector3 z(m.At(0, 2), m.At(1, 2), m.At(2, 2));
+    const float scale2 = Vector3::Dot(x, x);
+    const float tolerance = 1e-3f * scale2;
+    if (std::fabs(Vector3::Dot(y, y) - scale2) > tolerance ||
+        std::fabs(Vector3::Dot(z, z) - scale2) > tolerance || std::fabs(Vector3::Dot(x, y)) > tolerance ||
+        std::fabs(Vector3::Dot(y, z)) > tolerance || std::fabs(Vector3::Dot(z, x)) > tolerance)
+    {
+        return false;
+    }
+    const float radius = std::sqrt(scale2) * draw.lodSource->SphereRadius();
+    const Vector3 centre(m.At(0, 3), m.At(1, 3), m.At(2, 3));
+    return depth - 2.5f * radius > nearPlane && (centre - eye).Magnitude() > 1.5f * radius;
+}
+
 } // namespace
 
 std::unique_ptr<GLRenderBackend> GLRenderBackend::Create()
@@ -241,6 +269,9 @@ bool GLRenderBackend::Initialize()
     glGenFramebuffers(1, &m_shadowFbo);
 
     m_quad = MeshFactory::Quad();
+    m_sphereSquare = std::make_shared<Mesh>();
+    m_sphereSquare->SetVertices({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+    m_sphereSquare->SetIndices({0, 1, 2, 0, 2, 3});
     m_instanceData.reserve(512 * INSTANCE_FLOATS);
     m_particleData.reserve(1024 * PARTICLE_FLOATS);
     m_batches.reserve(256);
@@ -258,6 +289,7 @@ GLRenderBackend::~GLRenderBackend()
 {
     *m_alive = false;
     m_quad.reset();
+    m_sphereSquare.reset();
     for (const LitProgram& p : m_lit)
     {
         glDeleteProgram(p.id);
@@ -304,7 +336,10 @@ int GLRenderBackend::LitKey::Index() const
     const int taps = Taps() == 4 ? 2 : Taps();
     const int lights =
         std::clamp(directional, 0, MAX_DIRECTIONAL) * (MAX_POINT + 1) + std::clamp(point, 0, MAX_POINT);
-    return (((lights * 3 + taps) * 2 + (textured ? 1 : 0)) * 2 + (specular ? 1 : 0)) * 2 + 1;
+    return ((((lights * 3 + taps) * 2 + (textured ? 1 : 0)) * 2 + (specular ? 1 : 0)) * 2 +
+            (exactSphere ? 1 : 0)) *
+               2 +
+           1;
 }
 
 GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(const LitKey& key)
@@ -320,7 +355,8 @@ GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(const LitKey& key)
         key.lit ? Concat("#define LIT\n#define SHADOW_TAPS ", key.Taps(), "\n#define DIRECTIONAL_LIGHTS ",
                          std::clamp(key.directional, 0, MAX_DIRECTIONAL), "\n#define POINT_LIGHTS ",
                          std::clamp(key.point, 0, MAX_POINT), "\n", key.textured ? "#define TEXTURED\n" : "",
-                         key.specular ? "#define SPECULAR\n" : "")
+                         key.specular ? "#define SPECULAR\n" : "",
+                         key.exactSphere ? "#define EXACT_SPHERE\n" : "")
                 : Concat("#define SHADOW_TAPS 0\n", key.textured ? "#define TEXTURED\n" : "");
     const std::string name = Concat("Lit (", defines, ")");
     p.id = LinkProgram({defines.c_str(), GLShaderSources::LIT_VERTEX},
@@ -352,6 +388,8 @@ GLRenderBackend::LitProgram& GLRenderBackend::LitVariant(const LitKey& key)
     p.pointColor = u("u_pointColor");
     p.shadowTexel = u("u_shadowTexel");
     p.shadowStrength = u("u_shadowStrength");
+    p.sphereRadius = u("u_sphereRadius");
+    p.sphereEdge = u("u_sphereEdge");
     glUseProgram(p.id);
     glUniform1i(u("u_mainTex"), 0);
     glUniform1i(u("u_shadowMap"), SHADOW_UNIT);
@@ -430,12 +468,12 @@ bool GLRenderBackend::EnsureParticleProgram()
     return true;
 }
 
-void GLRenderBackend::UseLit(const Material& material)
+void GLRenderBackend::UseLit(const Material& material, bool exactSphere)
 {
     const Shader& shader = material.GetShader();
     const CameraUniforms& c = m_cameraUniforms;
     LitProgram& p = LitVariant({shader.IsLit(), c.shadowTaps, material.MainTexture() != nullptr,
-                                shader.HasSpecular(), c.dirCount, c.pointCount});
+                                shader.HasSpecular(), c.dirCount, c.pointCount, exactSphere});
     if (m_currentLit != &p)
     {
         glUseProgram(p.id);
@@ -460,6 +498,9 @@ void GLRenderBackend::UseLit(const Material& material)
     glUniform1f(p.shadowNormalBias, m_shadowTexelWorld * 1.5f);
     glUniform1f(p.shadowTexel, m_shadowResolution > 0 ? 1.0f / static_cast<float>(m_shadowResolution) : 0.0f);
     glUniform1f(p.shadowStrength, m_shadowStrength);
+    // Multisampled, the edge pixels keep their coverage as samples; otherwise a pixel is the
+    // sphere's when its centre is.
+    glUniform2f(p.sphereEdge, c.unitsPerPixel, c.multisampled ? 0.0f : 0.5f);
 }
 
 unsigned GLRenderBackend::MeshVao(const Mesh& mesh)
@@ -700,6 +741,7 @@ void GLRenderBackend::AppendBatches(const RenderFrame& frame, std::size_t first,
         const int index = static_cast<int>(m_instanceData.size() / INSTANCE_FLOATS);
         AppendInstance(draw);
         if (!m_batches.empty() && m_batches.back().mesh == ref.mesh &&
+            m_batches.back().exactSphere == ref.exactSphere &&
             (depthOnly || m_batches.back().material == draw.material) &&
             m_batches.back().firstInstance + m_batches.back().count == index)
         {
@@ -707,7 +749,7 @@ void GLRenderBackend::AppendBatches(const RenderFrame& frame, std::size_t first,
         }
         else
         {
-            m_batches.push_back({ref.mesh, draw.material, index, 1});
+            m_batches.push_back({ref.mesh, draw.material, index, 1, ref.exactSphere});
         }
     }
 }
@@ -776,10 +818,22 @@ void GLRenderBackend::DrawBatches(const std::vector<Batch>& batches, std::size_t
         const Batch& batch = batches[i];
         if (!depthOnly)
         {
-            UseLit(*batch.material);
+            UseLit(*batch.material, batch.exactSphere);
             BindMaterial(*batch.material);
         }
-        glBindVertexArray(MeshVao(*batch.mesh));
+        const Mesh& mesh = batch.exactSphere ? *m_sphereSquare : *batch.mesh;
+        if (batch.exactSphere)
+        {
+            // The square faces the eye however it is wound.
+            glUniform1f(m_currentLit->sphereRadius, batch.mesh->SphereRadius());
+            glDisable(GL_CULL_FACE);
+            if (m_cameraUniforms.multisampled)
+            {
+                glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            }
+            m_stats.exactSpheres += batch.count;
+        }
+        glBindVertexArray(MeshVao(mesh));
         glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
         const std::size_t base =
             static_cast<std::size_t>(batch.firstInstance) * INSTANCE_FLOATS * sizeof(float);
@@ -788,8 +842,13 @@ void GLRenderBackend::DrawBatches(const std::vector<Batch>& batches, std::size_t
             glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, INSTANCE_FLOATS * sizeof(float),
                                   reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
         }
-        const auto indexCount = static_cast<GLsizei>(batch.mesh->Indices().size());
+        const auto indexCount = static_cast<GLsizei>(mesh.Indices().size());
         glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+        if (batch.exactSphere)
+        {
+            glEnable(GL_CULL_FACE);
+            glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+        }
         ++m_stats.drawCalls;
         m_stats.instances += batch.count;
         m_stats.triangles += static_cast<long long>(indexCount / 3) * batch.count;
@@ -892,7 +951,7 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
         const Mesh& mesh = draw.LodForScreenRadius(
             ProjectedRadius(draw.worldBounds, 1.0f, 1.0f / texel, 0.0f) * SHADOW_LOD_SCALE);
         const float depth = lightView.MultiplyPoint3x4(draw.worldBounds.center).z;
-        m_drawOrder.push_back({mesh.Id(), depth, static_cast<std::uint32_t>(d), &mesh});
+        m_drawOrder.push_back({mesh.Id(), depth, static_cast<std::uint32_t>(d), &mesh, false});
     }
     std::sort(m_drawOrder.begin(), m_drawOrder.end(), DrawRef::NearFirst);
     m_instanceData.clear();
@@ -930,7 +989,7 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
 }
 
 void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& camera, int targetWidth,
-                                   int targetHeight)
+                                   int targetHeight, bool multisampled)
 {
     const Rect pixels = camera.PixelRect(targetWidth, targetHeight);
     const int x0 = static_cast<int>(std::lround(pixels.x)), y0 = static_cast<int>(std::lround(pixels.y));
@@ -976,11 +1035,15 @@ void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& c
             continue;
         }
         const float depth = Vector3::Dot(draw.worldBounds.center - camera.position, forward);
-        const Mesh& mesh = draw.LodForScreenRadius(
-            ProjectedRadius(draw.worldBounds, depth, pixelsPerUnit, camera.nearClipPlane));
         const bool transparent = d >= frame.opaqueCount;
+        const bool exact = !transparent && frame.quality.exactSpheres &&
+                           DrawsAsExactSphere(draw, camera.position, depth, camera.nearClipPlane);
+        const Mesh& mesh = exact ? *draw.lodSource
+                                 : draw.LodForScreenRadius(ProjectedRadius(
+                                       draw.worldBounds, depth, pixelsPerUnit, camera.nearClipPlane));
         const std::uint64_t group = transparent ? ~0ull : ((draw.sortKey >> 32) << 32) | mesh.Id();
-        m_drawOrder.push_back({group, transparent ? -depth : depth, static_cast<std::uint32_t>(d), &mesh});
+        m_drawOrder.push_back(
+            {group, transparent ? -depth : depth, static_cast<std::uint32_t>(d), &mesh, exact});
     }
     std::sort(m_drawOrder.begin(), m_drawOrder.end(), DrawRef::NearFirst);
     const auto firstTransparent =
@@ -1007,6 +1070,8 @@ void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& c
     cu.viewProj = viewProj;
     cu.exposure = exposure;
     cu.cameraPos = camera.position;
+    cu.unitsPerPixel = 1.0f / pixelsPerUnit;
+    cu.multisampled = multisampled;
     const float ambient = frame.environment.ambientIntensity;
     cu.ambientSky = ColorSpace::ToLinear(frame.environment.ambientSky) * ambient;
     cu.ambientGround = ColorSpace::ToLinear(frame.environment.ambientGround) * ambient;
@@ -1248,7 +1313,7 @@ void GLRenderBackend::Render(const RenderFrame& frame)
         }
         SceneBuffer& scene = SceneBufferFor(tw, th, samples);
         glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? scene.msFbo : scene.fbo);
-        RenderCamera(frame, camera, tw, th);
+        RenderCamera(frame, camera, tw, th, samples > 1);
         const bool lastOfTarget =
             i + 1 == frame.cameras.size() || frame.cameras[i + 1].targetTexture != target;
         if (lastOfTarget)

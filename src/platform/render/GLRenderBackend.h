@@ -13,18 +13,20 @@ class Material;
 class Mesh;
 class Texture;
 
-// The OpenGL 3.3 core backend (shaders GLSL ES 3.00 compatible). Per frame: one directional
-// shadow map (16-bit depth, the casters' faces turned away from the light), then each camera into
-// an 8-bit scene buffer that the shaders write display-encoded (exposed, soft-clipped, sRGB),
-// multisampled when the quality preset asks and the camera does not use FXAA; opaque meshes
-// instanced by mesh and material and near to far, transparent meshes far to near, particles as
-// camera-facing instanced quads; meshes with levels of detail at the level their on-screen size
-// needs. After the last camera of a target, one composite pass: FXAA when that camera asks for
-// it, then its post effects. Last, the screen overlay (text and rectangles) over the screen.
+// The OpenGL 3.3 core backend (shaders GLSL ES 3.00 compatible). Per frame: one directional shadow
+// map (16-bit depth, the casters' faces turned away from the light), then each camera into an 8-bit
+// scene buffer that the shaders write display-encoded (exposed, soft-clipped, sRGB), multisampled
+// when the quality preset asks and the camera does not use FXAA; opaque meshes instanced by mesh
+// and material and near to far, transparent meshes far to near, particles as camera-facing
+// instanced quads; meshes with levels of detail at the level their on-screen size needs, or, when
+// the preset asks, plain lit spheres as eye-facing squares on which each pixel finds its point of
+// the sphere (depth written, edges through alpha to coverage when multisampled; shadows still cast
+// by the meshes). After the last camera of a target, one composite pass: FXAA when that camera asks
+// for it, then its post effects. Last, the screen overlay (text and rectangles) over the screen.
 // Built for software rasterisers: every full-screen pass counts, shader variants leave out what a
-// draw does not use (light counts are fixed per variant), and vertex work is kept small because
-// it runs on one thread. Needs the GL context current for its whole life and must be destroyed
-// before the context.
+// draw does not use (light counts are fixed per variant), and vertex work is kept small because it
+// runs on one thread. Needs the GL context current for its whole life and must be destroyed before
+// the context.
 class GLRenderBackend final : public RenderBackend
 {
 public:
@@ -49,7 +51,7 @@ private:
         std::uint32_t cameraSerial = 0; // the camera whose uniforms it holds
         int viewProj, exposure, shadowMatrix, shadowNormalBias, uvScaleOffset, color, emission, specular,
             ambientSky, ambientGround, cameraPos, dirDirection, dirColor, pointPositionRange, pointColor,
-            shadowTexel, shadowStrength;
+            shadowTexel, shadowStrength, sphereRadius, sphereEdge;
     };
     static constexpr int MAX_DIRECTIONAL = 4;
     static constexpr int MAX_POINT = 8;
@@ -62,10 +64,11 @@ private:
         bool specular = false;
         int directional = 0; // lights the camera sees, up to MAX_DIRECTIONAL and MAX_POINT
         int point = 0;
-        int Taps() const; // 0, 1 or 4
+        bool exactSphere = false; // lit only
+        int Taps() const;         // 0, 1 or 4
         int Index() const;
     };
-    static constexpr int LIT_VARIANTS = 2 * 3 * 2 * 2 * (MAX_DIRECTIONAL + 1) * (MAX_POINT + 1);
+    static constexpr int LIT_VARIANTS = 2 * 3 * 2 * 2 * 2 * (MAX_DIRECTIONAL + 1) * (MAX_POINT + 1);
     struct CameraUniforms
     {
         Matrix4x4 viewProj;
@@ -78,6 +81,8 @@ private:
         float pointPositionRange[MAX_POINT * 4];
         float pointColor[MAX_POINT * 3];
         int shadowTaps = 0;
+        float unitsPerPixel = 0.0f; // world units a pixel spans at distance 1
+        bool multisampled = false;
     };
     struct ParticleProgram
     {
@@ -105,7 +110,8 @@ private:
         std::uint64_t key;
         float depth;
         std::uint32_t draw;
-        const Mesh* mesh; // the level of detail this pass draws
+        const Mesh* mesh; // the level of detail this pass draws, or the sphere drawn exactly
+        bool exactSphere;
         static bool NearFirst(const DrawRef& a, const DrawRef& b)
         {
             if (a.key != b.key)
@@ -121,12 +127,15 @@ private:
         const Material* material;
         int firstInstance;
         int count;
+        bool exactSphere; // drawn as squares on which each pixel finds its point of `mesh`'s sphere
     };
 
     GLRenderBackend() = default;
     bool Initialize();
     void RenderShadowMap(const RenderFrame& frame);
-    void RenderCamera(const RenderFrame& frame, const CameraData& camera, int targetWidth, int targetHeight);
+    // Draws one camera into the bound scene buffer; `multisampled` when that buffer is.
+    void RenderCamera(const RenderFrame& frame, const CameraData& camera, int targetWidth, int targetHeight,
+                      bool multisampled);
     void DrawBatches(const std::vector<Batch>& batches, std::size_t first, std::size_t last, bool depthOnly);
     void DrawParticles(const RenderFrame& frame, const CameraData& camera, const Matrix4x4& viewProj);
     void DrawOverlay(const RenderFrame& frame);
@@ -139,7 +148,7 @@ private:
     CompositeProgram& CompositeVariant(int index);
     bool EnsureParticleProgram();
     // Selects the lit variant for the material and gives it this camera's uniforms.
-    void UseLit(const Material& material);
+    void UseLit(const Material& material, bool exactSphere);
     void BindMaterial(const Material& material);
     void BindTexture(const Texture* texture, int unit);
     unsigned MeshVao(const Mesh& mesh);
@@ -172,6 +181,7 @@ private:
     std::size_t m_particleCapacity = 0;
     unsigned m_whiteTexture = 0;
     std::shared_ptr<Mesh> m_quad;
+    std::shared_ptr<Mesh> m_sphereSquare; // corners at (+-1, +-1), for spheres drawn exactly
 
     unsigned m_shadowFbo = 0, m_shadowMap = 0;
     int m_shadowResolution = 0;

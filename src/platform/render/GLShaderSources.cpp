@@ -30,10 +30,12 @@ vec3 DisplayEncode(vec3 c)
 // a software rasteriser would otherwise run for every pixel, branch or not): LIT (lighting;
 // without it, colour times texture plus emission), SHADOW_TAPS 0, 1 or 4 (shadow map filter taps;
 // 0: no shadow map), TEXTURED (a main texture; without it, the material colour alone), SPECULAR
-// (highlights),
-// DIRECTIONAL_LIGHTS and POINT_LIGHTS (how many of each the camera sees). The light counts are
-// constants so the loops unroll and read their uniforms at fixed places: a loop bound by a uniform
-// costs a software rasteriser a gather per pixel for every light value it reads.
+// (highlights), EXACT_SPHERE (a sphere drawn as a square facing the eye, each pixel finding its
+// point of the sphere: two triangles where a smooth mesh takes over a thousand, each a few pixels
+// wide, which a software rasteriser shades in whole blocks), DIRECTIONAL_LIGHTS and POINT_LIGHTS
+// (how many of each the camera sees). The light counts are constants so the loops unroll and read
+// their uniforms at fixed places: a loop bound by a uniform costs a software rasteriser a gather
+// per pixel for every light value it reads.
 const char* const GLShaderSources::LIT_VERTEX = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -54,8 +56,32 @@ out vec4 v_normal; // w: 1 when the surface receives shadows
 #ifdef TEXTURED
 out vec2 v_uv;
 #endif
+#ifdef EXACT_SPHERE
+uniform vec3 u_cameraPos;
+uniform float u_sphereRadius; // in the mesh's units
+uniform vec2 u_sphereEdge;    // world units per pixel at distance 1; the coverage below which a pixel is dropped
+out vec4 v_sphere;            // centre and radius in the world
+#endif
 void main()
 {
+#ifdef EXACT_SPHERE
+    // A square across the sphere's centre facing the eye, wide enough for the sphere's outline
+    // from here and a pixel and a half around it for the smoothed edge; the quad's corners are at
+    // (+-1, +-1). Scale is uniform (the renderer makes sure).
+    vec3 centre = a_model3.xyz;
+    float r = length(a_model0.xyz) * u_sphereRadius;
+    vec3 toCentre = centre - u_cameraPos;
+    float d = length(toCentre);
+    vec3 forward = toCentre / d;
+    vec3 right = normalize(cross(abs(forward.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), forward));
+    vec3 up = cross(forward, right);
+    float halfSize = r * d * inversesqrt(max(d * d - r * r, 1e-8)) + 1.5 * d * u_sphereEdge.x;
+    vec3 world = centre + (right * a_position.x + up * a_position.y) * halfSize;
+    v_worldPos = world;
+    v_normal = vec4(-forward, a_model0.w);
+    v_sphere = vec4(centre, r);
+    gl_Position = u_viewProj * vec4(world, 1.0);
+#else
     mat4 model = mat4(vec4(a_model0.xyz, 0.0), a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
 #ifdef LIT
@@ -71,6 +97,7 @@ void main()
     v_uv = a_uv * u_uvScaleOffset.xy + u_uvScaleOffset.zw;
 #endif
     gl_Position = u_viewProj * world;
+#endif
 }
 )";
 
@@ -83,6 +110,11 @@ in vec4 v_normal;
 #endif
 #ifdef TEXTURED
 in vec2 v_uv;
+#endif
+#ifdef EXACT_SPHERE
+in vec4 v_sphere;
+uniform mat4 u_viewProj;
+uniform vec2 u_sphereEdge;
 #endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
@@ -103,10 +135,10 @@ uniform float u_shadowStrength;
 layout(location = 0) out vec4 o_color;
 
 #if SHADOW_TAPS > 0
-float Shadow(vec3 n)
+float Shadow(vec3 worldPos, vec3 n)
 {
     // The directional light's projection is orthographic: no divide.
-    vec3 c = (u_shadowMatrix * vec4(v_worldPos + n * u_shadowNormalBias, 1.0)).xyz;
+    vec3 c = (u_shadowMatrix * vec4(worldPos + n * u_shadowNormalBias, 1.0)).xyz;
     // Outside the map, or on a surface that receives no shadows, the comparison passes: the
     // reference depth goes to 0.
     bool outside = c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || v_normal.w < 0.5;
@@ -124,6 +156,28 @@ float Shadow(vec3 n)
 
 void main()
 {
+#ifdef EXACT_SPHERE
+    // Where the ray from the eye through this pixel of the square first meets the sphere; the
+    // ray starts on the square, so the numbers stay small however far the sphere is.
+    vec3 q = v_worldPos - v_sphere.xyz;
+    vec3 ray = normalize(v_worldPos - u_cameraPos);
+    float b = dot(q, ray);
+    float miss = max(dot(q, q) - b * b, 0.0); // squared distance from the centre to the ray
+    float r = v_sphere.w;
+    // How much of the pixel the outline covers, from how far inside it the ray passes, in pixels.
+    float pixel = u_sphereEdge.x * length(v_worldPos - b * ray - u_cameraPos);
+    float coverage = clamp(0.5 + (r - sqrt(miss)) / pixel, 0.0, 1.0);
+    if (coverage <= u_sphereEdge.y)
+    {
+        discard;
+    }
+    // A ray that passes just outside shades the outline point nearest to it.
+    vec3 worldPos = v_sphere.xyz + r * normalize(q + ray * (-b - sqrt(max(r * r - miss, 0.0))));
+    vec4 clip = u_viewProj * vec4(worldPos, 1.0);
+    gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
+#elif defined(LIT)
+    vec3 worldPos = v_worldPos;
+#endif
 #ifdef TEXTURED
     vec4 base = u_color * texture(u_mainTex, v_uv);
 #else
@@ -131,14 +185,18 @@ void main()
 #endif
     vec3 color = base.rgb;
 #ifdef LIT
+#ifdef EXACT_SPHERE
+    vec3 n = (worldPos - v_sphere.xyz) / v_sphere.w;
+#else
     vec3 n = normalize(v_normal.xyz);
+#endif
     vec3 diffuse = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
 #ifdef SPECULAR
-    vec3 v = normalize(u_cameraPos - v_worldPos);
+    vec3 v = normalize(u_cameraPos - worldPos);
     vec3 specular = vec3(0.0);
 #endif
 #if SHADOW_TAPS > 0
-    float shadow = Shadow(n);
+    float shadow = Shadow(worldPos, n);
 #else
     float shadow = 1.0;
 #endif
@@ -157,7 +215,7 @@ void main()
     }
     for (int i = 0; i < POINT_LIGHTS; ++i)
     {
-        vec3 d = u_pointPositionRange[i].xyz - v_worldPos;
+        vec3 d = u_pointPositionRange[i].xyz - worldPos;
         float dist2 = dot(d, d);
         float range = u_pointPositionRange[i].w;
         float f = clamp(1.0 - dist2 * dist2 / (range * range * range * range), 0.0, 1.0);
@@ -176,7 +234,12 @@ void main()
     color += specular;
 #endif
 #endif
+#ifdef EXACT_SPHERE
+    // With multisampling, alpha to coverage turns the edge coverage into samples.
+    o_color = vec4(DisplayEncode(color + u_emission), coverage);
+#else
     o_color = vec4(DisplayEncode(color + u_emission), base.a);
+#endif
 }
 )";
 

@@ -10,6 +10,7 @@ namespace tw
 void Mesh::SetVertices(std::vector<Vector3> vertices)
 {
     m_vertices = std::move(vertices);
+    m_sphereRadius = 0.0f; // new vertices need not make a sphere any more
     RecalculateBounds();
     ++m_version;
 }

@@ -52,6 +52,11 @@ public:
     const Mesh& Lod(int level) const;
     int LodCount() const { return 1 + static_cast<int>(m_lods.size()); }
 
+    // The radius when the mesh stands for a sphere round its origin, which a renderer may then
+    // draw exactly instead of as triangles; 0 for every other mesh, and after new vertices.
+    void SetSphereRadius(float radius) { m_sphereRadius = radius; }
+    float SphereRadius() const { return m_sphereRadius; }
+
     std::uint32_t Version() const { return m_version; }
     const GpuSlot& Gpu() const { return m_gpu; }
     // Unique for the run; the renderer sorts and batches by it.
@@ -64,6 +69,7 @@ private:
     std::vector<Vector2> m_uvs;
     std::vector<std::uint32_t> m_indices;
     std::vector<std::shared_ptr<const Mesh>> m_lods;
+    float m_sphereRadius = 0.0f;
     Bounds m_bounds;
     std::uint32_t m_version = 1;
     GpuSlot m_gpu;

@@ -121,7 +121,9 @@ std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int segments)
 
 std::shared_ptr<Mesh> MeshFactory::SphereWithLods(float radius)
 {
-    return WithLods([radius](int level) { return Sphere(radius, SPHERE_LOD_SEGMENTS[level]); });
+    auto sphere = WithLods([radius](int level) { return Sphere(radius, SPHERE_LOD_SEGMENTS[level]); });
+    sphere->SetSphereRadius(radius);
+    return sphere;
 }
 
 std::shared_ptr<Mesh> MeshFactory::Capsule(float radius, float height, int segments)

@@ -18,7 +18,8 @@ public:
 
     // UV sphere: `segments` around the Y axis, segments / 2 rings from pole to pole.
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = SPHERE_LOD_SEGMENTS[0]);
-    // A sphere carrying SPHERE_LOD_COUNT - 1 coarser spheres as its levels of detail.
+    // A sphere carrying SPHERE_LOD_COUNT - 1 coarser spheres as its levels of detail, marked with
+    // its radius so that a renderer may draw it exactly.
     static std::shared_ptr<Mesh> SphereWithLods(float radius = 0.5f);
     // Major and minor segment counts of the torus's levels of detail, finest first (as many as the
     // sphere's, so they share the on-screen sizes that pick them).

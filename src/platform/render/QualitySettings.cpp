@@ -8,9 +8,9 @@ namespace
 {
 
 constexpr QualityPreset PRESETS[QualitySettings::NUM_PRESETS] = {
-    {"Simple", false, 512, 1, 1, 2},
-    {"Good", true, 1024, 1, 1, 1},
-    {"Beautiful", true, 2048, 4, 2, 0},
+    {"Simple", false, 512, 1, 1, 2, false},
+    {"Good", true, 1024, 1, 1, 1, false},
+    {"Beautiful", true, 2048, 4, 2, 0, true},
 };
 
 } // namespace

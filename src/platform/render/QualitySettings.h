@@ -14,6 +14,7 @@ struct QualityPreset
     int shadowFilterTaps; // 1: hardware 2x2 filter only; 4: four filtered taps
     int antialiasing;     // multisample count of the scene buffer (1 = none)
     int meshLodBias;      // levels of detail skipped (0 = finest spheres)
+    bool exactSpheres;    // plain lit spheres drawn exactly, pixel by pixel, instead of as meshes
 };
 
 // The renderer's quality presets, "Simple", "Good" and "Beautiful" (indices 0, 1, 2), and the

@@ -97,6 +97,7 @@ struct RenderStats
     int instances = 0; // meshes drawn, over every camera and the shadow pass
     int particles = 0;
     long long triangles = 0;
+    int exactSpheres = 0; // spheres drawn exactly, pixel by pixel, instead of as meshes
     int overlayTexts = 0; // DrawText calls that drew
     int overlayRects = 0;
     int overlayQuads = 0; // glyphs and rectangles

@@ -88,6 +88,17 @@ TEST(MeshFactoryTest, LevelsOfDetailGetCoarserKeepTheBoundsAndClampAtTheLast)
     }
 }
 
+TEST(MeshFactoryTest, OnlyTheSphereWithLevelsOfDetailIsMarkedAsASphere)
+{
+    const auto sphere = MeshFactory::SphereWithLods(0.7f);
+    EXPECT_FLOAT_EQ(sphere->SphereRadius(), 0.7f);
+    EXPECT_FLOAT_EQ(Mesh(*sphere).SphereRadius(), 0.7f) << "a copy is the same sphere";
+    EXPECT_EQ(MeshFactory::TorusWithLods()->SphereRadius(), 0.0f);
+    EXPECT_EQ(MeshFactory::Box()->SphereRadius(), 0.0f);
+    sphere->SetVertices(MeshFactory::Box()->Vertices());
+    EXPECT_EQ(sphere->SphereRadius(), 0.0f) << "new vertices need not make a sphere";
+}
+
 TEST(MeshFactoryTest, CopiesGetTheirOwnIdentity)
 {
     const auto box = MeshFactory::Box();

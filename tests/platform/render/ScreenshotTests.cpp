@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace tw::test
 {
@@ -240,9 +241,11 @@ TEST_F(ScreenshotTest, QualityPresetsSwitchShadowsSphereDetailAndMultisampling)
     EXPECT_LT(shadowGood, 0.7f);
     EXPECT_GT(shadowSimple, 0.95f);
 
-    // Sphere detail: coarser in Simple than in Good than in Beautiful (the floor is two triangles).
+    // Sphere detail: coarser in Simple than in Good (the floor is two triangles); Beautiful draws
+    // the ball exactly.
     EXPECT_LT(simple.stats.triangles, good.stats.triangles);
-    EXPECT_LT(good.stats.triangles, beautiful.stats.triangles);
+    EXPECT_EQ(simple.stats.exactSpheres + good.stats.exactSpheres, 0);
+    EXPECT_EQ(beautiful.stats.exactSpheres, 1);
 
     // Multisampling: the ball's silhouette gets in-between colours only in Beautiful.
     auto blended = [&](const PixelBuffer& p)
@@ -261,6 +264,163 @@ TEST_F(ScreenshotTest, QualityPresetsSwitchShadowsSphereDetailAndMultisampling)
         return count;
     };
     EXPECT_GT(blended(beautiful.pixels), blended(good.pixels) * 3 / 2);
+}
+
+// A lit sphere that shows only its emission, red on black.
+Material GlowingRed()
+{
+    Material m;
+    m.SetColor(Color::Black());
+    m.SetEmission(Color::Red());
+    return m;
+}
+
+TEST_F(ScreenshotTest, ExactSpheresFillTheirOutlineAsTheCameraSeesIt)
+{
+    auto sphere = MeshFactory::SphereWithLods(0.5f);
+    const Material red = GlowingRed();
+    struct Ball
+    {
+        Vector3 centre;
+        float radius;
+    };
+    // Near and large, off to a corner where perspective stretches the outline, and small and far.
+    const Ball balls[] = {{{0, 0, 0}, 2.0f}, {{4.4f, 2.9f, -1}, 1.0f}, {{-8, -5, 20}, 0.5f}};
+    const CameraData camera = FrontCamera();
+    const PixelBuffer shot = Shot("exact_outline",
+                                  [&](Renderer& r)
+                                  {
+                                      r.AddCamera(camera);
+                                      for (const Ball& b : balls)
+                                      {
+                                          r.DrawMesh(*sphere, red,
+                                                     Matrix4x4::TRS(b.centre, Quaternion::Identity(),
+                                                                    Vector3::One() * (2.0f * b.radius)));
+                                      }
+                                  });
+    EXPECT_EQ(m_renderer->Stats().exactSpheres, 3);
+    const float pixelsPerUnit = 0.5f * HEIGHT / std::tan(30.0f * Mathf::DEG_TO_RAD);
+    int inside = 0, wrong = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+    {
+        for (int x = 0; x < WIDTH; ++x)
+        {
+            // How far inside the nearest outline the ray through the pixel's centre passes, in
+            // pixels; only pixels clear of every edge must be all sphere or all background.
+            const Ray ray = camera.ScreenPointToRay({x + 0.5f, y + 0.5f, 0}, WIDTH, HEIGHT);
+            float margin = -1e9f;
+            for (const Ball& b : balls)
+            {
+                const Vector3 toCentre = b.centre - ray.origin;
+                const float along = Vector3::Dot(toCentre, ray.direction);
+                const float miss = Vector3::Cross(toCentre, ray.direction).Magnitude();
+                margin = std::max(margin, (b.radius - miss) * pixelsPerUnit / along);
+            }
+            if (std::fabs(margin) < 1.0f)
+            {
+                continue;
+            }
+            inside += margin > 0 ? 1 : 0;
+            const Color c = AtScreen(shot, x + 0.5f, y + 0.5f);
+            wrong += (margin > 0 ? !IsRed(c) : c.r > 0.05f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 5000);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ScreenshotTest, ExactSpheresMeetOtherSurfacesWhereTheyCross)
+{
+    // A ball of radius 2 whose centre is 1.5 behind a wall facing the camera: only the cap in
+    // front shows, a disc of radius sqrt(2 * 2 - 1.5 * 1.5) on the wall.
+    auto sphere = MeshFactory::SphereWithLods(0.5f);
+    auto wall = MeshFactory::Box({20, 20, 0.01f});
+    const Material red = GlowingRed();
+    const Material blue = Unlit(Color::Blue());
+    const PixelBuffer shot =
+        Shot("exact_depth",
+             [&](Renderer& r)
+             {
+                 r.AddCamera(FrontCamera());
+                 r.DrawMesh(*wall, blue, Matrix4x4::Identity());
+                 r.DrawMesh(*sphere, red,
+                            Matrix4x4::TRS({0, 0, 1.5f}, Quaternion::Identity(), Vector3::One() * 4.0f));
+             });
+    ASSERT_EQ(m_renderer->Stats().exactSpheres, 1);
+    const float pixelsPerUnit = 0.5f * HEIGHT / std::tan(30.0f * Mathf::DEG_TO_RAD);
+    const float capRadius = std::sqrt(4.0f - 2.25f) * pixelsPerUnit / 10.0f;
+    EXPECT_NEAR(WidthOf(shot, IsRed), 2.0f * capRadius, 2.5f);
+    EXPECT_TRUE(IsRed(AtScreen(shot, WIDTH / 2.0f, HEIGHT / 2.0f)));
+    EXPECT_GT(AtScreen(shot, WIDTH / 2.0f + capRadius + 3, HEIGHT / 2.0f).b, 0.8f)
+        << "the wall hides the rest of the ball";
+}
+
+TEST_F(ScreenshotTest, OnlyPlainLitSpheresInBeautifulAreDrawnExactly)
+{
+    auto withLods = MeshFactory::SphereWithLods(0.5f);
+    auto plain = MeshFactory::Sphere(0.5f);
+    auto texture = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255});
+    struct Case
+    {
+        const char* name;
+        int exact;
+        std::function<void(const Mesh*&, Material&, Matrix4x4&)> change;
+    };
+    const Case cases[] = {
+        {"a lit sphere with levels of detail", 1,
+         [](const Mesh*&, Material&, Matrix4x4&) {
+         }},
+        {"squashed", 0,
+         [](const Mesh*&, Material&, Matrix4x4& m)
+         {
+             m = m * Matrix4x4::Scale({1, 0.5f, 1});
+         }},
+        {"sheared, its axes as long as each other", 0,
+         [](const Mesh*&, Material&, Matrix4x4& m)
+         {
+             m = Matrix4x4::Scale({1, 2, 1}) * Matrix4x4::Rotate(Quaternion::Euler(0, 0, 45));
+         }},
+        {"textured", 0,
+         [&](const Mesh*&, Material& mat, Matrix4x4&)
+         {
+             mat.SetMainTexture(texture);
+         }},
+        {"unlit", 0,
+         [](const Mesh*&, Material& mat, Matrix4x4&)
+         {
+             mat.SetShader(*Shader::Find("Unlit"));
+         }},
+        {"transparent", 0,
+         [](const Mesh*&, Material& mat, Matrix4x4&)
+         {
+             mat.SetShader(*Shader::Find("Transparent"));
+         }},
+        {"no levels of detail", 0,
+         [&](const Mesh*& mesh, Material&, Matrix4x4&)
+         {
+             mesh = plain.get();
+         }},
+        {"round the near plane", 0,
+         [](const Mesh*&, Material&, Matrix4x4& m)
+         {
+             m = Matrix4x4::Translate({0, 0, -9.4f});
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Mesh* mesh = withLods.get();
+        Material material;
+        Matrix4x4 model = Matrix4x4::Identity();
+        c.change(mesh, material, model);
+        Shot("exact_cases",
+             [&](Renderer& r)
+             {
+                 r.AddCamera(FrontCamera());
+                 r.DrawMesh(*mesh, material, model);
+             });
+        EXPECT_EQ(m_renderer->Stats().exactSpheres, c.exact);
+    }
 }
 
 TEST_F(ScreenshotTest, SpheresDropDetailAsTheyShrinkOnScreen)
