@@ -203,16 +203,13 @@ float ProjectedRadius(const Bounds& bounds, float depth, float pixelsPerUnit, fl
     return radius * pixelsPerUnit / std::max(depth, nearPlane);
 }
 
-// Whether a draw is a plain lit sphere that the camera may draw exactly: a sphere mesh with its
-// levels of detail, opaque (the caller checks), lit and untextured, scaled the same along
-// perpendicular axes, and far enough in front of the eye that the square drawn for it stays
-// clear of the near plane.
-bool DrawsAsExactSphere(const DrawCommand& draw, const Vector3& eye, float depth, float nearPlane)
+// The radius in the world of a draw that is a sphere: a sphere mesh with its levels of detail,
+// scaled the same along perpendicular axes; 0 for any other draw.
+float SphereRadiusOf(const DrawCommand& draw)
 {
-    if (!draw.lodSource || draw.lodSource->SphereRadius() <= 0.0f || draw.material->MainTexture() ||
-        !draw.material->GetShader().IsLit())
+    if (!draw.lodSource || draw.lodSource->SphereRadius() <= 0.0f)
     {
-        return false;
+        return 0.0f;
     }
     const Matrix4x4& m = draw.localToWorld;
     const Vector3 x(m.At(0, 0), m.At(1, 0), m.At(2, 0));
@@ -224,11 +221,23 @@ bool DrawsAsExactSphere(const DrawCommand& draw, const Vector3& eye, float depth
         std::fabs(Vector3::Dot(z, z) - scale2) > tolerance || std::fabs(Vector3::Dot(x, y)) > tolerance ||
         std::fabs(Vector3::Dot(y, z)) > tolerance || std::fabs(Vector3::Dot(z, x)) > tolerance)
     {
+        return 0.0f;
+    }
+    return std::sqrt(scale2) * draw.lodSource->SphereRadius();
+}
+
+// Whether a draw is a plain lit sphere that the camera may draw exactly: a sphere (above), opaque
+// (the caller checks), lit and untextured, and far enough in front of the eye that the square
+// drawn for it stays clear of the near plane.
+bool DrawsAsExactSphere(const DrawCommand& draw, const Vector3& eye, float depth, float nearPlane)
+{
+    if (draw.material->MainTexture() || !draw.material->GetShader().IsLit())
+    {
         return false;
     }
-    const float radius = std::sqrt(scale2) * draw.lodSource->SphereRadius();
-    const Vector3 centre(m.At(0, 3), m.At(1, 3), m.At(2, 3));
-    return depth - 2.5f * radius > nearPlane && (centre - eye).Magnitude() > 1.5f * radius;
+    const float radius = SphereRadiusOf(draw);
+    const Vector3 centre = draw.localToWorld.MultiplyPoint3x4(Vector3::Zero());
+    return radius > 0.0f && depth - 2.5f * radius > nearPlane && (centre - eye).Magnitude() > 1.5f * radius;
 }
 
 } // namespace
@@ -299,6 +308,7 @@ GLRenderBackend::~GLRenderBackend()
         glDeleteProgram(p.id);
     }
     glDeleteProgram(m_depthProgram);
+    glDeleteProgram(m_depthSphere.id);
     glDeleteProgram(m_particle.id);
     glDeleteProgram(m_overlayProgram);
     glDeleteVertexArrays(1, &m_overlayVao);
@@ -433,6 +443,23 @@ GLRenderBackend::CompositeProgram& GLRenderBackend::CompositeVariant(int index)
     glUniform1i(u("u_scene"), 0);
     m_currentLit = nullptr;
     return p;
+}
+
+bool GLRenderBackend::EnsureDepthSphereProgram()
+{
+    DepthSphereProgram& p = m_depthSphere;
+    if (p.id != 0 || p.failed)
+    {
+        return p.id != 0;
+    }
+    const char* define = "#define EXACT_SPHERE\n";
+    p.id = LinkProgram({define, GLShaderSources::DEPTH_VERTEX}, {define, GLShaderSources::DEPTH_FRAGMENT},
+                       "Depth (spheres)");
+    p.failed = p.id == 0;
+    p.viewProj = glGetUniformLocation(p.id, "u_viewProj");
+    p.lightDir = glGetUniformLocation(p.id, "u_lightDir");
+    p.sphereRadius = glGetUniformLocation(p.id, "u_sphereRadius");
+    return p.id != 0;
 }
 
 bool GLRenderBackend::EnsureParticleProgram()
@@ -824,12 +851,20 @@ void GLRenderBackend::DrawBatches(const std::vector<Batch>& batches, std::size_t
         const Mesh& mesh = batch.exactSphere ? *m_sphereSquare : *batch.mesh;
         if (batch.exactSphere)
         {
-            // The square faces the eye however it is wound.
-            glUniform1f(m_currentLit->sphereRadius, batch.mesh->SphereRadius());
+            // The square faces the eye or the light however it is wound.
             glDisable(GL_CULL_FACE);
-            if (m_cameraUniforms.multisampled)
+            if (depthOnly)
             {
-                glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+                glUseProgram(m_depthSphere.id);
+                glUniform1f(m_depthSphere.sphereRadius, batch.mesh->SphereRadius());
+            }
+            else
+            {
+                glUniform1f(m_currentLit->sphereRadius, batch.mesh->SphereRadius());
+                if (m_cameraUniforms.multisampled)
+                {
+                    glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+                }
             }
             m_stats.exactSpheres += batch.count;
         }
@@ -848,6 +883,10 @@ void GLRenderBackend::DrawBatches(const std::vector<Batch>& batches, std::size_t
         {
             glEnable(GL_CULL_FACE);
             glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            if (depthOnly)
+            {
+                glUseProgram(m_depthProgram);
+            }
         }
         ++m_stats.drawCalls;
         m_stats.instances += batch.count;
@@ -938,8 +977,10 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
         glReadBuffer(GL_NONE);
     }
 
-    // Casters by mesh, each mesh at the detail its size in shadow texels needs, nearest the light
-    // first so hidden texels fail the depth test early.
+    // Casters by mesh, each mesh at the detail its size in shadow texels needs, or spheres exactly
+    // when the preset draws them so; nearest the light first so hidden texels fail the depth test
+    // early.
+    const bool exactSpheres = frame.quality.exactSpheres && EnsureDepthSphereProgram();
     m_drawOrder.clear();
     for (std::size_t d = 0; d < frame.opaqueCount; ++d)
     {
@@ -948,10 +989,13 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
         {
             continue;
         }
-        const Mesh& mesh = draw.LodForScreenRadius(
-            ProjectedRadius(draw.worldBounds, 1.0f, 1.0f / texel, 0.0f) * SHADOW_LOD_SCALE);
+        const bool exact = exactSpheres && SphereRadiusOf(draw) > 0.0f;
+        const Mesh& mesh =
+            exact ? *draw.lodSource
+                  : draw.LodForScreenRadius(ProjectedRadius(draw.worldBounds, 1.0f, 1.0f / texel, 0.0f) *
+                                            SHADOW_LOD_SCALE);
         const float depth = lightView.MultiplyPoint3x4(draw.worldBounds.center).z;
-        m_drawOrder.push_back({mesh.Id(), depth, static_cast<std::uint32_t>(d), &mesh, false});
+        m_drawOrder.push_back({mesh.Id(), depth, static_cast<std::uint32_t>(d), &mesh, exact});
     }
     std::sort(m_drawOrder.begin(), m_drawOrder.end(), DrawRef::NearFirst);
     m_instanceData.clear();
@@ -973,6 +1017,13 @@ void GLRenderBackend::RenderShadowMap(const RenderFrame& frame)
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    if (exactSpheres)
+    {
+        const Vector3 towards = light.direction.Normalized();
+        glUseProgram(m_depthSphere.id);
+        glUniformMatrix4fv(m_depthSphere.viewProj, 1, GL_FALSE, lightViewProj.m);
+        glUniform3f(m_depthSphere.lightDir, towards.x, towards.y, towards.z);
+    }
     glUseProgram(m_depthProgram);
     glUniformMatrix4fv(m_depthViewProj, 1, GL_FALSE, lightViewProj.m);
     DrawBatches(m_batches, 0, m_batches.size(), true);

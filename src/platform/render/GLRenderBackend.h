@@ -20,13 +20,13 @@ class Texture;
 // and material and near to far, transparent meshes far to near, particles as camera-facing
 // instanced quads; meshes with levels of detail at the level their on-screen size needs, or, when
 // the preset asks, plain lit spheres as eye-facing squares on which each pixel finds its point of
-// the sphere (depth written, edges through alpha to coverage when multisampled; shadows still cast
-// by the meshes). After the last camera of a target, one composite pass: FXAA when that camera asks
-// for it, then its post effects. Last, the screen overlay (text and rectangles) over the screen.
-// Built for software rasterisers: every full-screen pass counts, shader variants leave out what a
-// draw does not use (light counts are fixed per variant), and vertex work is kept small because it
-// runs on one thread. Needs the GL context current for its whole life and must be destroyed before
-// the context.
+// the sphere (depth written, edges through alpha to coverage when multisampled; into the shadow map
+// as light-facing squares that take the depth of the sphere's far side). After the last camera of a
+// target, one composite pass: FXAA when that camera asks for it, then its post effects. Last, the
+// screen overlay (text and rectangles) over the screen. Built for software rasterisers: every
+// full-screen pass counts, shader variants leave out what a draw does not use (light counts are
+// fixed per variant), and vertex work is kept small because it runs on one thread. Needs the GL
+// context current for its whole life and must be destroyed before the context.
 class GLRenderBackend final : public RenderBackend
 {
 public:
@@ -147,6 +147,7 @@ private:
     LitProgram& LitVariant(const LitKey& key);
     CompositeProgram& CompositeVariant(int index);
     bool EnsureParticleProgram();
+    bool EnsureDepthSphereProgram();
     // Selects the lit variant for the material and gives it this camera's uniforms.
     void UseLit(const Material& material, bool exactSphere);
     void BindMaterial(const Material& material);
@@ -171,6 +172,12 @@ private:
     std::vector<float> m_overlayData;
     unsigned m_depthProgram = 0;
     int m_depthViewProj = -1;
+    struct DepthSphereProgram
+    {
+        unsigned id = 0;
+        bool failed = false;
+        int viewProj = -1, lightDir = -1, sphereRadius = -1;
+    } m_depthSphere; // shadow casters that are spheres, when the preset draws spheres exactly
     ParticleProgram m_particle;
     std::array<CompositeProgram, 8> m_composite{};
 

@@ -243,6 +243,9 @@ void main()
 }
 )";
 
+// The shadow map's casters. With EXACT_SPHERE, a sphere drawn as a square facing the light (the
+// projection is orthographic), each texel taking the depth of the sphere's far side as the faces
+// turned away from the light give it for a mesh.
 const char* const GLShaderSources::DEPTH_VERTEX = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -251,16 +254,44 @@ layout(location = 4) in vec4 a_model1;
 layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 uniform mat4 u_viewProj;
+#ifdef EXACT_SPHERE
+uniform vec3 u_lightDir;      // the way the light travels
+uniform float u_sphereRadius; // in the mesh's units
+out vec2 v_disc;              // across the sphere's outline, 1 at its edge
+out float v_depthRadius;      // the window depth the sphere's radius spans along the light
+#endif
 void main()
 {
+#ifdef EXACT_SPHERE
+    // The quad's corners are at (+-1, +-1); scale is uniform (the renderer makes sure).
+    float r = length(a_model0.xyz) * u_sphereRadius;
+    vec3 right = normalize(cross(abs(u_lightDir.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), u_lightDir));
+    vec3 up = cross(u_lightDir, right);
+    v_disc = a_position.xy;
+    v_depthRadius = 0.5 * r * (u_viewProj * vec4(u_lightDir, 0.0)).z;
+    gl_Position = u_viewProj * vec4(a_model3.xyz + (right * a_position.x + up * a_position.y) * r, 1.0);
+#else
     gl_Position = u_viewProj * (mat4(vec4(a_model0.xyz, 0.0), a_model1, a_model2, a_model3) * vec4(a_position, 1.0));
+#endif
 }
 )";
 
 const char* const GLShaderSources::DEPTH_FRAGMENT = R"(
 precision highp float;
+#ifdef EXACT_SPHERE
+in vec2 v_disc;
+in float v_depthRadius;
+#endif
 void main()
 {
+#ifdef EXACT_SPHERE
+    float k = 1.0 - dot(v_disc, v_disc);
+    if (k < 0.0)
+    {
+        discard;
+    }
+    gl_FragDepth = gl_FragCoord.z + sqrt(k) * v_depthRadius;
+#endif
 }
 )";
 
