@@ -1,10 +1,9 @@
 #include "platform/audio/WavReader.h"
 
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace tw
@@ -34,13 +33,12 @@ std::optional<AudioClip> Fail(std::string_view sourceName, std::string_view what
 
 std::optional<AudioClip> WavReader::ReadFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes)
     {
         return Fail(path.string(), "cannot open the sound file");
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::optional<AudioClip> clip = Parse(bytes, path.string());
+    std::optional<AudioClip> clip = Parse(*bytes, path.string());
     if (clip)
     {
         clip->name = path.stem().string();

@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 
 #define STB_IMAGE_STATIC
@@ -21,8 +22,6 @@
 #endif
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace tw
 {
@@ -34,15 +33,13 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes)
     {
         Log::Error(Concat(path.string(), ": cannot open file"));
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    return Decode(bytes.data(), bytes.size(), path.string());
+    return Decode(bytes->data(), bytes->size(), path.string());
 }
 
 std::shared_ptr<Texture> Texture::Decode(const std::uint8_t* data, std::size_t size, const std::string& name)
