@@ -9,12 +9,14 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/ParticleSimulation.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/TextureMips.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <epoxy/gl.h>
 #include <string>
+#include <utility>
 
 namespace tw
 {
@@ -618,7 +620,18 @@ void GLRenderBackend::BindTexture(const Texture* texture, int unit)
         const bool mip = texture->Filter() == TextureFilter::Trilinear;
         if (mip)
         {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            // The chain is built here rather than by glGenerateMipmap, which costs a software
+            // rasteriser a shader compile on every launch.
+            MipLevel above{texture->Width(), texture->Height(), {}};
+            const std::uint8_t* pixels = texture->Pixels().data();
+            for (GLint index = 1; above.width > 1 || above.height > 1; ++index)
+            {
+                MipLevel level = HalfSizeSrgb(pixels, above.width, above.height);
+                glTexImage2D(GL_TEXTURE_2D, index, GL_SRGB8_ALPHA8, level.width, level.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, level.rgba.data());
+                above = std::move(level);
+                pixels = above.rgba.data();
+            }
         }
         const GLint mag = texture->Filter() == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : mag);

@@ -194,6 +194,41 @@ TEST_F(ScreenshotTest, RenderTextureReceivesItsCameraImage)
     EXPECT_GT(AtScreen(shot, WIDTH / 2.0f + 25, HEIGHT / 2.0f).g, 0.8f);
 }
 
+TEST_F(ScreenshotTest, MinifiedTexturesShowTheirAverageInLinearLight)
+{
+    // A checker of single black and white texels, 64 across, shown about 21 pixels wide: the mip
+    // chain makes it an even grey of half the light (sRGB 188), where sampling the full-size
+    // image would alias into a pattern of its own.
+    std::vector<std::uint8_t> checker(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+    {
+        for (int x = 0; x < 64; ++x)
+        {
+            const std::uint8_t v = (x + y) % 2 == 0 ? 0 : 255;
+            std::fill_n(checker.begin() + (y * 64 + x) * 4, 3, v);
+        }
+    }
+    auto texture = std::make_shared<Texture>(64, 64, std::move(checker));
+    auto plane = MeshFactory::Plane(1, 1);
+    Material material(*Shader::Find("Unlit"));
+    material.SetMainTexture(texture);
+    const PixelBuffer shot =
+        Shot("minified_texture",
+             [&](Renderer& r)
+             {
+                 r.AddCamera(FrontCamera());
+                 r.DrawMesh(*plane, material, Matrix4x4::Rotate(Quaternion::Euler(-90, 0, 0)));
+             });
+    for (int dy = -4; dy <= 4; ++dy)
+    {
+        for (int dx = -4; dx <= 4; ++dx)
+        {
+            const Color c = AtScreen(shot, WIDTH / 2.0f + dx, HEIGHT / 2.0f + dy);
+            EXPECT_NEAR(c.r, 188.0f / 255.0f, 0.04f) << dx << ", " << dy;
+        }
+    }
+}
+
 TEST_F(ScreenshotTest, QualityPresetsSwitchShadowsSphereDetailAndMultisampling)
 {
     auto sphere = MeshFactory::SphereWithLods(1.0f);
