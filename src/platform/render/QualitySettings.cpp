@@ -9,7 +9,7 @@ namespace
 
 constexpr QualityPreset PRESETS[QualitySettings::NUM_PRESETS] = {
     {"Simple", false, 512, 1, 1, 2, false},
-    {"Good", true, 1024, 1, 1, 1, false},
+    {"Good", true, 1024, 1, 1, 1, true},
     {"Beautiful", true, 2048, 4, 2, 0, true},
 };
 

@@ -275,21 +275,24 @@ TEST_F(ScreenshotTest, QualityPresetsSwitchShadowsSphereDetailAndMultisampling)
         AtScreen(simple.pixels, under.x, under.y).g / AtScreen(simple.pixels, open.x, open.y).g;
     EXPECT_LT(shadowGood, 0.7f);
     EXPECT_GT(shadowSimple, 0.95f);
-    // Beautiful casts the ball's shadow exactly too: a disc as wide as the ball under the sun.
+    // The ball's exact shadow: a disc as wide as the ball under the sun.
     auto shadowAt = [&](const Result& result, float x)
     {
         const Vector3 p = camera.WorldToScreenPoint({x, 0, 0}, WIDTH, HEIGHT);
         return AtScreen(result.pixels, p.x, p.y).g / AtScreen(result.pixels, open.x, open.y).g;
     };
-    EXPECT_LT(shadowAt(beautiful, 0.0f), 0.7f);
-    EXPECT_LT(shadowAt(beautiful, 0.85f), 0.7f);
-    EXPECT_GT(shadowAt(beautiful, 1.2f), 0.95f);
+    for (const Result* shadowed : {&good, &beautiful})
+    {
+        EXPECT_LT(shadowAt(*shadowed, 0.85f), 0.7f);
+        EXPECT_GT(shadowAt(*shadowed, 1.2f), 0.95f);
+    }
 
-    // Sphere detail: coarser in Simple than in Good (the floor is two triangles); Beautiful draws
-    // the ball exactly.
-    EXPECT_LT(simple.stats.triangles, good.stats.triangles);
-    EXPECT_EQ(simple.stats.exactSpheres + good.stats.exactSpheres, 0);
-    EXPECT_EQ(beautiful.stats.exactSpheres, 2) << "seen by the camera and cast into the shadow map";
+    // Sphere detail: Simple draws the coarsest mesh (the floor is two triangles and there is no
+    // shadow pass); Good and Beautiful draw the ball exactly.
+    EXPECT_EQ(simple.stats.exactSpheres, 0);
+    EXPECT_EQ(simple.stats.triangles, static_cast<long long>(sphere->Lod(2).TriangleCount()) + 2);
+    EXPECT_EQ(good.stats.exactSpheres, 2) << "seen by the camera and cast into the shadow map";
+    EXPECT_EQ(beautiful.stats.exactSpheres, 2);
 
     // Multisampling: the ball's silhouette gets in-between colours only in Beautiful.
     auto blended = [&](const PixelBuffer& p)
@@ -399,7 +402,7 @@ TEST_F(ScreenshotTest, ExactSpheresMeetOtherSurfacesWhereTheyCross)
         << "the wall hides the rest of the ball";
 }
 
-TEST_F(ScreenshotTest, OnlyPlainLitSpheresInBeautifulAreDrawnExactly)
+TEST_F(ScreenshotTest, OnlyPlainLitSpheresAreDrawnExactly)
 {
     auto withLods = MeshFactory::SphereWithLods(0.5f);
     auto plain = MeshFactory::Sphere(0.5f);
