@@ -229,17 +229,16 @@ float SphereRadiusOf(const DrawCommand& draw)
 }
 
 // Whether a draw is a plain lit sphere that the camera may draw exactly: a sphere (above), opaque
-// (the caller checks), lit and untextured, and far enough in front of the eye that the square
-// drawn for it stays clear of the near plane.
-bool DrawsAsExactSphere(const DrawCommand& draw, const Vector3& eye, float depth, float nearPlane)
+// (the caller checks), lit and untextured, and far enough in front of the eye (`depth` along the
+// view) that the square drawn for it stays clear of the near plane.
+bool DrawsAsExactSphere(const DrawCommand& draw, float depth, float nearPlane)
 {
     if (draw.material->MainTexture() || !draw.material->GetShader().IsLit())
     {
         return false;
     }
     const float radius = SphereRadiusOf(draw);
-    const Vector3 centre = draw.localToWorld.MultiplyPoint3x4(Vector3::Zero());
-    return radius > 0.0f && depth - 2.5f * radius > nearPlane && (centre - eye).Magnitude() > 1.5f * radius;
+    return radius > 0.0f && depth - 2.5f * radius > nearPlane;
 }
 
 } // namespace
@@ -1101,7 +1100,7 @@ void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& c
         const float depth = Vector3::Dot(draw.worldBounds.center - camera.position, forward);
         const bool transparent = d >= frame.opaqueCount;
         const bool exact = !transparent && frame.quality.exactSpheres &&
-                           DrawsAsExactSphere(draw, camera.position, depth, camera.nearClipPlane);
+                           DrawsAsExactSphere(draw, depth, camera.nearClipPlane);
         const Mesh& mesh = exact ? *draw.lodSource
                                  : draw.LodForScreenRadius(ProjectedRadius(
                                        draw.worldBounds, depth, pixelsPerUnit, camera.nearClipPlane));
