@@ -1,34 +1,34 @@
 #include "app/Application.h"
 
-#include "game/GameTypes.h"
 #include "app/LevelResultLog.h"
-#include "game/ReplaySystem.h"
 #include "app/WindowFrontEnd.h"
+#include "game/GameController.h"
+#include "game/GameTypes.h"
+#include "game/Loading.h"
+#include "game/ReplaySystem.h"
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "game/SRScenes.h"
-#include "platform/core/DataDirectory.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundGroupLoader.h"
+#include "platform/core/DataDirectory.h"
 #include "platform/core/Log.h"
-#include "game/GameController.h"
-#include "game/Loading.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Screen.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "services/DeepLinks.h"
-#include "services/DisableAnalyticsAtStartup.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/AssetDatabase.h"
-#include "platform/tween/TweenService.h"
-#include "platform/tween/TweenSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/tween/TweenService.h"
+#include "platform/tween/TweenSystem.h"
+#include "services/DeepLinks.h"
+#include "services/DisableAnalyticsAtStartup.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,14 +42,20 @@ namespace
 {
 std::atomic<bool> s_quitRequested{false};
 
-void OnSignal(int) { s_quitRequested = true; }
+void OnSignal(int)
+{
+    s_quitRequested = true;
+}
 } // namespace
 
 Application::Application(AppOptions options) : m_options(std::move(options)) {}
 
 Application::~Application() = default;
 
-void Application::RequestQuit() { s_quitRequested = true; }
+void Application::RequestQuit()
+{
+    s_quitRequested = true;
+}
 
 bool Application::Initialise()
 {
@@ -87,10 +93,12 @@ bool Application::Initialise()
     }
     Screen::SetSafeAreaOverride(m_options.safeArea);
     Localization::Instance().LoadFolder("Localisation");
-    Loading::SetBootStatusProvider([] {
-        const GameController* controller = GameController::Instance();
-        return controller ? BootStatus{controller->Loaded(), controller->LoadPhase()} : BootStatus{};
-    });
+    Loading::SetBootStatusProvider(
+        []
+        {
+            const GameController* controller = GameController::Instance();
+            return controller ? BootStatus{controller->Loaded(), controller->LoadPhase()} : BootStatus{};
+        });
     m_resultLog = std::make_unique<LevelResultLog>();
     m_world = std::make_unique<World>();
     m_world->MakeCurrent();
@@ -127,10 +135,9 @@ void Application::CreateSystems()
 
     // Headless runs never touch a sound device; otherwise OpenAL, which falls back to a silent
     // device by itself when there is no sound card.
-    auto backend = m_options.headless
-                       ? std::unique_ptr<AudioBackend>(std::make_unique<NullAudioBackend>(
-                             AudioService::DEFAULT_SOUND_VOICES + AudioService::MUSIC_VOICES))
-                       : AudioService::CreateDefaultBackend();
+    auto backend = m_options.headless ? std::unique_ptr<AudioBackend>(std::make_unique<NullAudioBackend>(
+                                            AudioService::DEFAULT_SOUND_VOICES + AudioService::MUSIC_VOICES))
+                                      : AudioService::CreateDefaultBackend();
     auto audio = std::make_unique<AudioService>(std::move(backend));
     const auto& roots = AssetDatabase::Instance().Roots();
     if (roots.size() > 1)
@@ -138,7 +145,8 @@ void Application::CreateSystems()
         audio->SetAssetRoot(roots[1]);
     }
     // The game-wide sound groups; a level's own groups come and go with the level.
-    if (const auto folder = roots.empty() ? std::nullopt : std::optional(roots[0] / "Templates/Audio/AudioManagerGroups"))
+    if (const auto folder =
+            roots.empty() ? std::nullopt : std::optional(roots[0] / "Templates/Audio/AudioManagerGroups"))
     {
         for (const auto& group : SoundGroupLoader::LoadFolder(*folder))
         {
@@ -155,7 +163,8 @@ void Application::CreateSystems()
     for (const char* parameter : {"MusicVolume", "SFXVolume"})
     {
         const float db = SettingsStore::Current().GetFloat(parameter, 0.0f);
-        audio->SetMixerParameter(parameter, std::isfinite(db) ? std::clamp(db, AudioService::SILENT_DB, 0.0f) : 0.0f);
+        audio->SetMixerParameter(parameter,
+                                 std::isfinite(db) ? std::clamp(db, AudioService::SILENT_DB, 0.0f) : 0.0f);
     }
     m_audioSystem = std::make_unique<AudioSystem>(std::move(audio));
     m_world->AddSystem(m_audioSystem.get());
@@ -174,12 +183,13 @@ bool Application::SetUpReplay()
         }
         if (!m_options.level.empty() && m_options.level != replay->level)
         {
-            Log::Error(Concat("--replay: ", m_options.replay, " was recorded on level ", replay->level, ", not on ",
-                              m_options.level));
+            Log::Error(Concat("--replay: ", m_options.replay, " was recorded on level ", replay->level,
+                              ", not on ", m_options.level));
             return false;
         }
         m_options.level = replay->level;
-        m_replaySystem = std::make_unique<ReplaySystem>(ReplaySystem::Mode::Play, m_options.replay, std::move(*replay));
+        m_replaySystem =
+            std::make_unique<ReplaySystem>(ReplaySystem::Mode::Play, m_options.replay, std::move(*replay));
         // The recording is the only input of a replayed run.
         m_inputSystem->SetKeyboardPresent(false);
         m_inputSystem->SetMousePresent(false);
@@ -210,7 +220,8 @@ bool Application::LoadFirstScene()
     }
     if (!known)
     {
-        Log::Error(Concat("--level: no scene named '", scene, "' (scene names are listed in assets/Scenes/build-order.txt)"));
+        Log::Error(Concat("--level: no scene named '", scene,
+                          "' (scene names are listed in assets/Scenes/build-order.txt)"));
         return false;
     }
     if (!m_options.level.empty())
@@ -314,7 +325,8 @@ int Application::Run()
     }
     if (m_options.headless && !m_options.screenshot.empty())
     {
-        Log::Error("--screenshot needs a renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders without a display)");
+        Log::Error("--screenshot needs a renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
+                   "without a display)");
         Shutdown();
         return 2;
     }
@@ -333,10 +345,12 @@ int Application::Run()
             m_sdlInput->LoadMappings(dataDir / "gamecontrollerdb.txt");
         }
         m_frontEnd->SetEventHandler([this](const SDL_Event& event) { m_sdlInput->HandleEvent(event); });
-        m_frontEnd->SetResizeHandler([this](int pixelWidth, int pixelHeight, int windowWidth, int windowHeight) {
-            m_sdlInput->SetDisplaySize(pixelWidth, pixelHeight, windowWidth, windowHeight);
-            Screen::SetSize(pixelWidth, pixelHeight);
-        });
+        m_frontEnd->SetResizeHandler(
+            [this](int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)
+            {
+                m_sdlInput->SetDisplaySize(pixelWidth, pixelHeight, windowWidth, windowHeight);
+                Screen::SetSize(pixelWidth, pixelHeight);
+            });
     }
     if (!SetUpReplay() || !LoadFirstScene())
     {

@@ -57,7 +57,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& flag = args[i];
-        auto value = [&](std::string& out) -> bool {
+        auto value = [&](std::string& out) -> bool
+        {
             if (i + 1 >= args.size())
             {
                 result.error = flag + " needs a value";
@@ -99,8 +100,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
                 result.error = flag + " needs a non-empty value";
                 return result;
             }
-            std::string* targets[] = {&o.level, &o.record, &o.replay, &o.screenshot, &o.dataDir, &o.link, &o.deviceModel};
-            const char* names[] = {"--level", "--record", "--replay", "--screenshot", "--data-dir", "--link", "--device-model"};
+            std::string* targets[] = {&o.level,   &o.record, &o.replay,     &o.screenshot,
+                                      &o.dataDir, &o.link,   &o.deviceModel};
+            const char* names[] = {"--level",    "--record", "--replay",      "--screenshot",
+                                   "--data-dir", "--link",   "--device-model"};
             for (size_t k = 0; k < std::size(names); ++k)
             {
                 if (flag == names[k])
@@ -140,8 +143,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
                 return result;
             }
             const size_t x = v.find('x');
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) || !ParseInt(v.substr(x + 1), o.height) ||
-                o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384)
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) ||
+                !ParseInt(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 16384 ||
+                o.height > 16384)
             {
                 result.error = "--size expects WxH (for instance 1280x720), got '" + v + "'";
                 return result;

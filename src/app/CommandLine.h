@@ -12,26 +12,26 @@ namespace tw
 // What the binary was asked to do. Every flag is optional; see UsageText().
 struct AppOptions
 {
-    std::string level;           // --level NAME: start that scene by itself
-    bool headless = false;       // --headless
-    float dt = 1.0f / 60.0f;     // --dt S: frame time of headless runs
-    int frames = -1;             // --frames N: stop after N frames (-1: run until quit)
-    std::string record;          // --record FILE
-    std::string replay;          // --replay FILE
-    std::string screenshot;      // --screenshot FILE
+    std::string level;       // --level NAME: start that scene by itself
+    bool headless = false;   // --headless
+    float dt = 1.0f / 60.0f; // --dt S: frame time of headless runs
+    int frames = -1;         // --frames N: stop after N frames (-1: run until quit)
+    std::string record;      // --record FILE
+    std::string replay;      // --replay FILE
+    std::string screenshot;  // --screenshot FILE
     enum class WindowMode
     {
         Default,
         Windowed,
         Fullscreen
     } windowMode = WindowMode::Default;
-    int width = 0;               // --size WxH
+    int width = 0; // --size WxH
     int height = 0;
-    std::string dataDir;         // --data-dir DIR
-    std::string link;            // --link URL
-    std::string deviceModel;     // --device-model S
+    std::string dataDir;          // --data-dir DIR
+    std::string link;             // --link URL
+    std::string deviceModel;      // --device-model S
     std::optional<Rect> safeArea; // --safe-area X,Y,W,H
-    std::string logLevel;        // --log-level info|warning|error
+    std::string logLevel;         // --log-level info|warning|error
     bool help = false;
     bool version = false;
 };

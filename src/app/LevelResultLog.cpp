@@ -22,7 +22,7 @@ void Report(Level& level, bool success)
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%.2f", timeLeft);
     Log::Info(Concat("level ", scene ? scene->Scene().Name : std::string("?"), success ? " success" : " fail",
-                      " time_left=", seconds, " medal=", LevelData::MedalName(medal)));
+                     " time_left=", seconds, " medal=", LevelData::MedalName(medal)));
 }
 } // namespace
 

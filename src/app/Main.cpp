@@ -5,7 +5,8 @@
 
 int main(int argc, char** argv)
 {
-    const tw::CommandLineResult parsed = tw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const tw::CommandLineResult parsed =
+        tw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())
     {
         std::fprintf(stderr, "tumbleworks: %s\n", parsed.error.c_str());

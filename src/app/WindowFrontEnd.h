@@ -29,7 +29,8 @@ public:
     static std::unique_ptr<WindowFrontEnd> Create(const AppOptions& options, World& world);
     ~WindowFrontEnd();
 
-    using ResizeHandler = std::function<void(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)>;
+    using ResizeHandler =
+        std::function<void(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)>;
 
     void SetEventHandler(EventHandler handler) { m_eventHandler = std::move(handler); }
     // Called now and whenever the drawable size changes.

@@ -3,21 +3,21 @@
 #include "balls/BallController.h"
 #include "data/ContinueController.h"
 #include "data/GameData.h"
-#include "device/DeviceQuality.h"
-#include "elements/InteractiveElementController.h"
 #include "data/LevelData.h"
 #include "data/SceneData.h"
+#include "device/DeviceQuality.h"
+#include "elements/InteractiveElementController.h"
 #include "game/LoadingController.h"
 #include "game/SingletonObjectHelper.h"
-#include "level/LastBallTriggerController.h"
 #include "input/InputUtility.h"
+#include "level/LastBallTriggerController.h"
 #include "level/Level.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/i18n/Localization.h"
 #include "platform/services/AnalyticsServices.h"
-#include "services/DeepLinks.h"
 #include "services/BroadcastController.h"
+#include "services/DeepLinks.h"
 #include "services/PrivacyController.h"
 #include "services/RecordingController.h"
 
@@ -38,15 +38,30 @@ GameController* GameController::Instance()
     return s_instance.Get();
 }
 
-LoadingController* GameController::GetLoadingController() const { return m_loadingController.Get(); }
-GameData* GameController::GetGameData() const { return m_gameData.Get(); }
+LoadingController* GameController::GetLoadingController() const
+{
+    return m_loadingController.Get();
+}
+GameData* GameController::GetGameData() const
+{
+    return m_gameData.Get();
+}
 LastBallTriggerController* GameController::GetLastBallTriggerController() const
 {
     return m_lastBallTriggerController.Get();
 }
-Level* GameController::CurrentLevel() const { return m_currentLevel.Get(); }
-ContinueController* GameController::GetContinueController() const { return m_continueController.Get(); }
-BallController* GameController::GetBallController() const { return m_ballController.Get(); }
+Level* GameController::CurrentLevel() const
+{
+    return m_currentLevel.Get();
+}
+ContinueController* GameController::GetContinueController() const
+{
+    return m_continueController.Get();
+}
+BallController* GameController::GetBallController() const
+{
+    return m_ballController.Get();
+}
 InteractiveElementController* GameController::GetInteractiveElementController() const
 {
     return m_interactiveElementController.Get();
@@ -76,9 +91,13 @@ Routine GameController::Boot()
     InputUtility::EnableEnhancedTouchSupport();
     DeepLinks::Create(URL_SCHEME);
     AnalyticsInitialization analytics = AnalyticsServices::InitializeAsync({"production"});
-    co_await WaitUntil{[&analytics] { return analytics.IsCompleted(); }};
+    co_await WaitUntil{[&analytics]
+                       {
+                           return analytics.IsCompleted();
+                       }};
 
-    Log::Info(Concat("GameController: analytics services ", analytics.IsSucceeded() ? "initialised" : "failed to initialise"));
+    Log::Info(Concat("GameController: analytics services ",
+                     analytics.IsSucceeded() ? "initialised" : "failed to initialise"));
     m_continueController = GetGameObject().AddComponent<ContinueController>();
     m_loadPhase = 1;
     co_await NextFrame{};
@@ -196,6 +215,9 @@ void GameController::OnDestroy()
     }
 }
 
-void GameController::OnApplicationQuit() { s_isApplicationIsQuitting = true; }
+void GameController::OnApplicationQuit()
+{
+    s_isApplicationIsQuitting = true;
+}
 
 } // namespace tw

@@ -2,19 +2,19 @@
 
 #include "balls/BallTypes.h"
 #include "data/DataTypes.h"
-#include "elements/ElementTypes.h"
 #include "device/DeviceTypes.h"
+#include "elements/ElementTypes.h"
 #include "game/FoundationTypes.h"
 #include "game/GameController.h"
+#include "game/SRLayers.h"
 #include "input/InputTypes.h"
 #include "level/LevelTypes.h"
-#include "services/ServiceTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
-#include "game/SRLayers.h"
+#include "services/ServiceTypes.h"
 
 namespace tw
 {

@@ -1,9 +1,8 @@
 #include "game/Replay.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace tw
@@ -30,7 +29,8 @@ const char* ActionName(ReplayEvent::Action action)
 
 std::optional<Replay> Replay::Parse(std::string_view text, std::string_view source, std::string& error)
 {
-    auto fail = [&](const std::string& what) -> std::optional<Replay> {
+    auto fail = [&](const std::string& what) -> std::optional<Replay>
+    {
         error = std::string(source) + ": " + what;
         return std::nullopt;
     };
@@ -45,8 +45,8 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view sour
     }
     if (j["format"].get<int>() != FORMAT_VERSION)
     {
-        return fail("made for replay format " + std::to_string(j["format"].get<int>()) + "; this build reads format " +
-                    std::to_string(FORMAT_VERSION));
+        return fail("made for replay format " + std::to_string(j["format"].get<int>()) +
+                    "; this build reads format " + std::to_string(FORMAT_VERSION));
     }
     if (!j.contains("level") || !j["level"].is_string() || j["level"].get<std::string>().empty())
     {
@@ -63,8 +63,8 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view sour
     {
         const Json& e = j["events"][i];
         const std::string where = "event " + std::to_string(i + 1);
-        if (!e.is_object() || !e.contains("step") || !e["step"].is_number_integer() || !e.contains("action") ||
-            !e["action"].is_string())
+        if (!e.is_object() || !e.contains("step") || !e["step"].is_number_integer() ||
+            !e.contains("action") || !e["action"].is_string())
         {
             return fail(where + " needs a whole-number step and an action");
         }
@@ -90,7 +90,8 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view sour
         else if (action == "toggle")
         {
             event.action = ReplayEvent::Action::Toggle;
-            if (!e.contains("element") || !e["element"].is_string() || e["element"].get<std::string>().empty())
+            if (!e.contains("element") || !e["element"].is_string() ||
+                e["element"].get<std::string>().empty())
             {
                 return fail(where + " needs the element it recolours");
             }
@@ -105,8 +106,8 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view sour
     if (j.contains("result"))
     {
         const Json& r = j["result"];
-        if (!r.is_object() || !r.contains("outcome") || !r["outcome"].is_string() || !r.contains("time_left") ||
-            !r["time_left"].is_number())
+        if (!r.is_object() || !r.contains("outcome") || !r["outcome"].is_string() ||
+            !r.contains("time_left") || !r["time_left"].is_number())
         {
             return fail("has a malformed result");
         }
@@ -115,7 +116,8 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view sour
         {
             return fail("has an unknown outcome '" + outcome + "'");
         }
-        replay.result = ReplayResult{outcome == "success", r["time_left"].get<float>(), r.value("medal", std::string())};
+        replay.result =
+            ReplayResult{outcome == "success", r["time_left"].get<float>(), r.value("medal", std::string())};
     }
     return replay;
 }

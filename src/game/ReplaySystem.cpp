@@ -97,11 +97,13 @@ void ReplaySystem::BeginFrame(World& world)
         case ReplayEvent::Action::Release:
             controller->Released(event.red ? Type::Red : Type::Blue);
             break;
-        case ReplayEvent::Action::Toggle: {
+        case ReplayEvent::Action::Toggle:
+        {
             bool found = false;
             for (const auto& ref : controller->Elements())
             {
-                if (InteractiveElement* element = ref.Get(); element && ElementPath(*element) == event.element)
+                if (InteractiveElement* element = ref.Get();
+                    element && ElementPath(*element) == event.element)
                 {
                     controller->ToggleTypeOfElement(*element);
                     found = true;
@@ -110,7 +112,8 @@ void ReplaySystem::BeginFrame(World& world)
             }
             if (!found)
             {
-                Log::Error(Concat(m_file.string(), ": the level has no element '", event.element, "' to recolour"));
+                Log::Error(
+                    Concat(m_file.string(), ": the level has no element '", event.element, "' to recolour"));
             }
             break;
         }
@@ -136,8 +139,10 @@ void ReplaySystem::LateFrame(World& world)
         if (pressed != m_pressed[i])
         {
             m_pressed[i] = pressed;
-            m_replay.events.push_back(
-                {steps, pressed ? ReplayEvent::Action::Press : ReplayEvent::Action::Release, BUTTONS[i] == Type::Red, {}});
+            m_replay.events.push_back({steps,
+                                       pressed ? ReplayEvent::Action::Press : ReplayEvent::Action::Release,
+                                       BUTTONS[i] == Type::Red,
+                                       {}});
         }
     }
     for (const auto& ref : controller->Elements())
@@ -170,8 +175,9 @@ void ReplaySystem::HandleLevelEnd(Level& level, bool success)
     const LevelData* data = level.Data();
     const float timeLeft = std::max(0.0f, level.TimeLeft());
     const ReplayResult result{success, timeLeft,
-                              LevelData::MedalName(success && data ? data->DetermineMedalFromTimeLeft(timeLeft)
-                                                                   : LevelData::Medal::NoMedal)};
+                              LevelData::MedalName(success && data
+                                                       ? data->DetermineMedalFromTimeLeft(timeLeft)
+                                                       : LevelData::Medal::NoMedal)};
     if (m_mode == Mode::Record)
     {
         m_replay.result = result;
@@ -184,11 +190,12 @@ void ReplaySystem::HandleLevelEnd(Level& level, bool success)
         return;
     }
     const ReplayResult& expected = *m_replay.result;
-    m_matched = expected.success == result.success && std::fabs(expected.timeLeft - result.timeLeft) <= TIME_TOLERANCE;
+    m_matched = expected.success == result.success &&
+                std::fabs(expected.timeLeft - result.timeLeft) <= TIME_TOLERANCE;
     char line[160];
     std::snprintf(line, sizeof(line), "recorded %s time_left=%.2f, played %s time_left=%.2f",
-                  expected.success ? "success" : "fail", expected.timeLeft, result.success ? "success" : "fail",
-                  result.timeLeft);
+                  expected.success ? "success" : "fail", expected.timeLeft,
+                  result.success ? "success" : "fail", result.timeLeft);
     if (m_matched)
     {
         Log::Info(Concat("replay ", m_file.string(), " ended as recorded (", line, ")"));

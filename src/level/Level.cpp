@@ -1,6 +1,8 @@
 #include "level/Level.h"
 
 #include "balls/Ball.h"
+#include "balls/BallController.h"
+#include "balls/BallEmitter.h"
 #include "balls/BallGoal.h"
 #include "data/GameData.h"
 #include "data/LevelData.h"
@@ -9,8 +11,6 @@
 #include "game/GameController.h"
 #include "game/LoadingController.h"
 #include "game/Timer.h"
-#include "balls/BallController.h"
-#include "balls/BallEmitter.h"
 #include "level/EndOfLevelSequence.h"
 #include "level/LevelAudio.h"
 #include "level/LevelCameras.h"
@@ -88,7 +88,8 @@ void Level::ResetLevelData()
         std::shared_ptr<SceneData> sceneData = m_sceneData.Shared();
         if (!sceneData)
         {
-            Log::Error(Concat("Level '", GetGameObject().Name(), "': no scene data; playing with default limits"));
+            Log::Error(
+                Concat("Level '", GetGameObject().Name(), "': no scene data; playing with default limits"));
             sceneData = std::make_shared<SceneData>();
         }
         m_levelData = std::make_shared<LevelData>();
@@ -129,16 +130,18 @@ void Level::TweenToGameCameraAndThenStartCountdown(Action onComplete)
         cameras->TweenToGameCamera(CAMERA_TRANSITION_TIME, nullptr);
     }
     Ref<Level> self = this;
-    Timer::DelayedCall(COUNTDOWN_DELAY, false, [self, onComplete] {
-        if (Level* level = self.Get())
-        {
-            level->StartCountdown();
-            if (onComplete)
-            {
-                onComplete();
-            }
-        }
-    });
+    Timer::DelayedCall(COUNTDOWN_DELAY, false,
+                       [self, onComplete]
+                       {
+                           if (Level* level = self.Get())
+                           {
+                               level->StartCountdown();
+                               if (onComplete)
+                               {
+                                   onComplete();
+                               }
+                           }
+                       });
 }
 
 void Level::StartCountdown()
@@ -173,12 +176,14 @@ void Level::TimerCountdownComplete()
     if (tutorials && tutorials->TutorialPendingForLevel(m_levelData.get()) && OnTutorialStart.HasHandlers())
     {
         Ref<Level> self = this;
-        OnTutorialStart.Raise(tutorials, Cameras(), TUTORIAL_TIME, [self] {
-            if (Level* level = self.Get())
-            {
-                level->StartGameplay();
-            }
-        });
+        OnTutorialStart.Raise(tutorials, Cameras(), TUTORIAL_TIME,
+                              [self]
+                              {
+                                  if (Level* level = self.Get())
+                                  {
+                                      level->StartGameplay();
+                                  }
+                              });
         return;
     }
     if (!m_continueCountdownActive)
@@ -228,7 +233,10 @@ void Level::Update()
     }
 }
 
-bool Level::SuccessfullyCompleted() const { return AllGoalsAtCapacity(m_ballGoalDatas); }
+bool Level::SuccessfullyCompleted() const
+{
+    return AllGoalsAtCapacity(m_ballGoalDatas);
+}
 
 bool Level::AllGoalsAtCapacity(const std::vector<BallGoalLevelData>& ballGoalDatas)
 {

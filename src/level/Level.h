@@ -39,7 +39,8 @@ class Level : public Component
 public:
     using LevelEvent = Event<void(Level&)>;
     using Action = std::function<void()>;
-    using TutorialStart = Event<void(TutorialData*, LevelCameras*, float duration, Action onTutorialComplete)>;
+    using TutorialStart =
+        Event<void(TutorialData*, LevelCameras*, float duration, Action onTutorialComplete)>;
 
     static constexpr float COUNT_DOWN_TIME = 3.0f;
     static constexpr float TUTORIAL_TIME = 3.0f;

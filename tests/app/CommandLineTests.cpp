@@ -9,10 +9,30 @@ namespace
 
 TEST(CommandLine, UnderstandsEveryFlag)
 {
-    const auto r = ParseCommandLine({"--level", "L01_01", "--headless", "--dt", "0.05", "--frames", "10", "--replay",
-                                     "a.replay", "--screenshot", "s.png", "--size", "1280x720", "--windowed",
-                                     "--data-dir", "/tmp/d", "--link", "tumbleworks://event/ar", "--device-model",
-                                     "iPad8,1", "--safe-area", "0,44,375,734", "--log-level", "warning"});
+    const auto r = ParseCommandLine({"--level",
+                                     "L01_01",
+                                     "--headless",
+                                     "--dt",
+                                     "0.05",
+                                     "--frames",
+                                     "10",
+                                     "--replay",
+                                     "a.replay",
+                                     "--screenshot",
+                                     "s.png",
+                                     "--size",
+                                     "1280x720",
+                                     "--windowed",
+                                     "--data-dir",
+                                     "/tmp/d",
+                                     "--link",
+                                     "tumbleworks://event/ar",
+                                     "--device-model",
+                                     "iPad8,1",
+                                     "--safe-area",
+                                     "0,44,375,734",
+                                     "--log-level",
+                                     "warning"});
     ASSERT_EQ(r.error, "");
     const AppOptions& o = r.options;
     EXPECT_EQ(o.level, "L01_01");
@@ -32,15 +52,25 @@ TEST(CommandLine, UnderstandsEveryFlag)
 TEST(CommandLine, RejectsMalformedInputWithAMessage)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},           {"--frames", "-3"},         {"--frames", "ten"},     {"--dt", "0"},
-        {"--dt", "nan"},        {"--size", "1280"},         {"--size", "10x10"},     {"--safe-area", "1,2,3"},
-        {"--safe-area", "1,2,-3,4"}, {"--log-level", "loud"}, {"--bogus"},          {"--level", ""},
+        {"--frames"},
+        {"--frames", "-3"},
+        {"--frames", "ten"},
+        {"--dt", "0"},
+        {"--dt", "nan"},
+        {"--size", "1280"},
+        {"--size", "10x10"},
+        {"--safe-area", "1,2,3"},
+        {"--safe-area", "1,2,-3,4"},
+        {"--log-level", "loud"},
+        {"--bogus"},
+        {"--level", ""},
         {"--record", "a", "--replay", "b"},
     };
     for (const auto& args : bad)
     {
         const auto r = ParseCommandLine(args);
-        EXPECT_FALSE(r.error.empty()) << "should refuse: " << args[0] << (args.size() > 1 ? " " + args[1] : "");
+        EXPECT_FALSE(r.error.empty())
+            << "should refuse: " << args[0] << (args.size() > 1 ? " " + args[1] : "");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "elements/ElementTypes.h"
 #include "elements/InteractiveElementController.h"
 #include "elements/InteractiveElementMaterialCache.h"
+#include "game/GameTypes.h"
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "platform/audio/AudioService.h"
@@ -23,7 +24,6 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
-#include "game/GameTypes.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAudio.h"
 

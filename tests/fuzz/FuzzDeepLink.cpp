@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<std::string> parts;
-    tw::DeepLinks::SplitLink(std::string_view(reinterpret_cast<const char*>(data), size), "tumbleworks", parts);
+    tw::DeepLinks::SplitLink(std::string_view(reinterpret_cast<const char*>(data), size), "tumbleworks",
+                             parts);
     return 0;
 }

@@ -6,7 +6,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string error;
-    const auto replay = tw::Replay::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", error);
+    const auto replay =
+        tw::Replay::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", error);
     if (replay)
     {
         std::string again;

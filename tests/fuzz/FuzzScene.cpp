@@ -34,7 +34,8 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool s_ready = [] {
+    static const bool s_ready = []
+    {
         Log::SetLevel(LogLevel::NumLevels); // quiet
         TypeRegistry::Instance().RegisterComponent<Probe>("Probe");
         return true;

@@ -11,12 +11,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     tw::Log::SetLevel(tw::LogLevel::NumLevels);
-    const auto dir = std::filesystem::temp_directory_path() / ("tw-fuzz-settings-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tw-fuzz-settings-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     {
-        std::ofstream(dir / "settings.db", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                    static_cast<std::streamsize>(size));
+        std::ofstream(dir / "settings.db", std::ios::binary)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     if (auto store = tw::SettingsStore::Open(dir / "settings.db"))
     {

@@ -7,7 +7,6 @@
 #include "platform/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace tw

@@ -42,12 +42,15 @@ TEST(Replay, RefusesDamagedOrForeignFilesWithAMessage)
         {R"({"format": 99, "level": "L01_01", "events": []})", "format 99"},
         {R"({"format": 1, "events": []})", "names no level"},
         {R"({"format": 1, "level": "L01_01"})", "no event list"},
-        {R"({"format": 1, "level": "L", "events": [{"step": 5, "action": "press", "button": "Green"}]})", "Red or Blue"},
+        {R"({"format": 1, "level": "L", "events": [{"step": 5, "action": "press", "button": "Green"}]})",
+         "Red or Blue"},
         {R"({"format": 1, "level": "L", "events": [{"step": 5, "action": "jump"}]})", "unknown action"},
         {R"({"format": 1, "level": "L", "events": [{"step": 5, "action": "toggle"}]})", "element"},
         {R"({"format": 1, "level": "L", "events": [{"step": 9, "action": "press", "button": "Red"},
-            {"step": 3, "action": "release", "button": "Red"}]})", "back in time"},
-        {R"({"format": 1, "level": "L", "events": [], "result": {"outcome": "maybe", "time_left": 1}})", "outcome"},
+            {"step": 3, "action": "release", "button": "Red"}]})",
+         "back in time"},
+        {R"({"format": 1, "level": "L", "events": [], "result": {"outcome": "maybe", "time_left": 1}})",
+         "outcome"},
     };
     for (const auto& c : cases)
     {

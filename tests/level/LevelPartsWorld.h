@@ -15,6 +15,7 @@
 #include "elements/ElementTypes.h"
 #include "game/FoundationTypes.h"
 #include "game/GameController.h"
+#include "game/GameTypes.h"
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "level/Level.h"
@@ -33,7 +34,6 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
-#include "game/GameTypes.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAudio.h"
 
@@ -140,7 +140,6 @@ protected:
     PhysicsSystem physics{world};
     GameController* game = nullptr;
     DeviceQuality* quality = nullptr;
-
 };
 
 } // namespace tw::test

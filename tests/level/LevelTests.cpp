@@ -2,8 +2,8 @@
 #include "data/GameData.h"
 #include "data/LevelAreaData.h"
 #include "data/SceneData.h"
-#include "game/GameTypes.h"
 #include "game/GameController.h"
+#include "game/GameTypes.h"
 #include "level/Level.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -13,9 +13,8 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -72,10 +71,10 @@ protected:
     {
         const auto file = m_dir.Path() / "Test/Quick.asset.json";
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << R"({"type": "SceneData", "fields": {"m_scene": {"Name": "Quick"}, "m_timeLimit": )"
-                            << timeLimit << R"(, "m_goldTimeLimit": )" << timeLimit * 0.5f
-                            << R"(, "m_silverTimeLimit": )" << timeLimit * 0.3f << R"(, "m_bronzeTimeLimit": )"
-                            << timeLimit * 0.1f << "}}";
+        std::ofstream(file)
+            << R"({"type": "SceneData", "fields": {"m_scene": {"Name": "Quick"}, "m_timeLimit": )"
+            << timeLimit << R"(, "m_goldTimeLimit": )" << timeLimit * 0.5f << R"(, "m_silverTimeLimit": )"
+            << timeLimit * 0.3f << R"(, "m_bronzeTimeLimit": )" << timeLimit * 0.1f << "}}";
         SceneLoader::BuildObjects(m_world, nlohmann::json::parse(R"({"objects": [{"name": "Level",
             "components": [{"type": "Level", "fields": {"m_sceneData": "Test/Quick"}}]}]})"),
                                   "test");
@@ -129,7 +128,8 @@ TEST_F(LevelFixture, TimeRunningOutWhenTheGoalsAreFullIsAFailureThenAContinueRes
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"ContinueCountdown"}));
     EXPECT_NEAR(level->TimeLeft(), 10.0f, 0.05f);
     Run(2.9f);
-    EXPECT_TRUE(TakeEvents().empty()) << "the continue countdown runs on real time while the game stands still";
+    EXPECT_TRUE(TakeEvents().empty())
+        << "the continue countdown runs on real time while the game stands still";
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     Run(0.2f);
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"ContinueGameplay", "Success", "End"}));
@@ -145,7 +145,8 @@ TEST_F(LevelFixture, DeclinedContinueEndsAndRestartCountsDownAgain)
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"End"}));
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     level->Restart();
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Reset", "Countdown"})) << "no intro camera tween on restart";
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Reset", "Countdown"}))
+        << "no intro camera tween on restart";
 }
 
 TEST_F(LevelFixture, ResetDuringAContinueCountdownStartsNormalGameplayNext)
@@ -180,7 +181,8 @@ TEST_F(LevelFixture, APendingTutorialHoldsGameplayUntilItsRunnerCallsBack)
     controller->SetLevel(controller->GetGameData()->Areas()[0]->SharedLevel(0)); // the RED tutorial's level
     Level::Action finishTutorial;
     ScopedConnection runner = Level::OnTutorialStart.Subscribe(
-        [&](TutorialData*, LevelCameras*, float duration, Level::Action done) {
+        [&](TutorialData*, LevelCameras*, float duration, Level::Action done)
+        {
             EXPECT_FLOAT_EQ(duration, Level::TUTORIAL_TIME);
             finishTutorial = std::move(done);
         });

@@ -21,9 +21,10 @@ public:
     LogCapture()
     {
         Log::SetEchoToStderr(false);
-        Log::SetListener([this](LogLevel level, std::string_view message) {
-            m_entries.push_back({level, std::string(message)});
-        });
+        Log::SetListener(
+            [this](LogLevel level, std::string_view message) {
+                m_entries.push_back({level, std::string(message)});
+            });
     }
     ~LogCapture()
     {

@@ -16,7 +16,8 @@ namespace tw::test
 
 inline std::unique_ptr<AudioService> MakeRecordingAudio(NullAudioBackend*& backend)
 {
-    auto owned = std::make_unique<NullAudioBackend>(AudioService::DEFAULT_SOUND_VOICES + AudioService::MUSIC_VOICES);
+    auto owned =
+        std::make_unique<NullAudioBackend>(AudioService::DEFAULT_SOUND_VOICES + AudioService::MUSIC_VOICES);
     backend = owned.get();
     auto service = std::make_unique<AudioService>(std::move(owned));
     AudioClip clip;

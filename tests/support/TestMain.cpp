@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 // Every test executable runs headless: SDL on its offscreen driver, OpenAL on its null device,
 // and assets read from the source tree.

@@ -31,10 +31,14 @@ AudioService& AudioSystem::Current()
     {
         return *s_current;
     }
-    static AudioService s_silent(std::make_unique<NullAudioBackend>(AudioService::DEFAULT_SOUND_VOICES + AudioService::MUSIC_VOICES));
+    static AudioService s_silent(
+        std::make_unique<NullAudioBackend>(AudioService::DEFAULT_SOUND_VOICES + AudioService::MUSIC_VOICES));
     return s_silent;
 }
 
-void AudioSystem::LateFrame(World& world) { m_service->Update(world.Clock().unscaledDeltaTime); }
+void AudioSystem::LateFrame(World& world)
+{
+    m_service->Update(world.Clock().unscaledDeltaTime);
+}
 
 } // namespace tw

@@ -8,7 +8,10 @@ namespace tw
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return m_gameObject->GetTransform(); }
+Transform& Component::GetTransform() const
+{
+    return m_gameObject->GetTransform();
+}
 
 bool Component::IsActiveAndEnabled() const
 {

@@ -8,7 +8,7 @@ namespace tw
 
 class GameObject;
 class Transform;
-class Collider;  // defined by the physics layer
+class Collider;   // defined by the physics layer
 struct Collision; // defined by the physics layer
 
 // Behaviour attached to a GameObject. Notifications, in the order an object sees them:

@@ -9,8 +9,7 @@
 namespace tw
 {
 
-template <typename Signature>
-class Event;
+template <typename Signature> class Event;
 
 namespace detail
 {
@@ -30,7 +29,9 @@ class Connection
 {
 public:
     Connection() = default;
-    Connection(std::weak_ptr<detail::EventStateBase> state, uint64_t id) : m_state(std::move(state)), m_id(id) {}
+    Connection(std::weak_ptr<detail::EventStateBase> state, uint64_t id) : m_state(std::move(state)), m_id(id)
+    {
+    }
 
     void Disconnect()
     {
@@ -82,8 +83,7 @@ private:
 //   function object stays alive until the raise finishes;
 // - raising again from inside a handler (re-entrancy) runs the current handler list.
 // Raising an event without handlers does nothing. Raise allocates nothing.
-template <typename... Args>
-class Event<void(Args...)>
+template <typename... Args> class Event<void(Args...)>
 {
 public:
     using Handler = std::function<void(Args...)>;
@@ -191,13 +191,11 @@ private:
 };
 
 // Subscribe-only view of an event, for everyone but its publisher.
-template <typename Signature>
-class EventSink
+template <typename Signature> class EventSink
 {
 public:
     EventSink(Event<Signature>& event) : m_event(&event) {}
-    template <typename F>
-    Connection Subscribe(F&& handler)
+    template <typename F> Connection Subscribe(F&& handler)
     {
         return m_event->Subscribe(std::forward<F>(handler));
     }

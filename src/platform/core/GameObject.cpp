@@ -17,7 +17,10 @@ GameObject::~GameObject()
     m_components.clear();
 }
 
-GameObject* GameObject::Create(std::string name) { return World::Current().CreateObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name)
+{
+    return World::Current().CreateObject(std::move(name));
+}
 
 void GameObject::SetLayer(int layer)
 {
@@ -57,7 +60,10 @@ void GameObject::SetActive(bool active)
     RefreshActiveInHierarchy();
 }
 
-void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+void GameObject::OnParentChanged()
+{
+    RefreshActiveInHierarchy();
+}
 
 void GameObject::RefreshActiveInHierarchy()
 {

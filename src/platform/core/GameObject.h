@@ -50,16 +50,14 @@ public:
     int SceneHandle() const;
     void SetSceneHandle(int handle) { m_scene = handle; }
 
-    template <typename T, typename... Args>
-    T* AddComponent(Args&&... args)
+    template <typename T, typename... Args> T* AddComponent(Args&&... args)
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         Attach(std::move(component));
         return raw;
     }
-    template <typename T>
-    T* GetComponent() const
+    template <typename T> T* GetComponent() const
     {
         for (const auto& c : m_components)
         {
@@ -70,8 +68,7 @@ public:
         }
         return nullptr;
     }
-    template <typename T>
-    void GetComponents(std::vector<T*>& out) const
+    template <typename T> void GetComponents(std::vector<T*>& out) const
     {
         for (const auto& c : m_components)
         {
@@ -81,16 +78,14 @@ public:
             }
         }
     }
-    template <typename T>
-    std::vector<T*> GetComponents() const
+    template <typename T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
         GetComponents(out);
         return out;
     }
     // Depth-first over this object and its descendants; inactive ones only when asked.
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !m_activeInHierarchy)
         {
@@ -122,15 +117,13 @@ public:
             child->GetGameObject().GetComponentsInChildren(out, includeInactive);
         }
     }
-    template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> out;
         GetComponentsInChildren(out, includeInactive);
         return out;
     }
-    template <typename T>
-    T* GetComponentInParent() const
+    template <typename T> T* GetComponentInParent() const
     {
         for (const Transform* t = &m_transform; t; t = t->Parent())
         {

@@ -35,9 +35,15 @@ const char* LevelName(LogLevel level)
 }
 } // namespace
 
-void Log::SetLevel(LogLevel level) { State().level = level; }
+void Log::SetLevel(LogLevel level)
+{
+    State().level = level;
+}
 
-LogLevel Log::Level() { return State().level; }
+LogLevel Log::Level()
+{
+    return State().level;
+}
 
 bool Log::SetLevel(std::string_view name)
 {
@@ -61,11 +67,20 @@ bool Log::OpenFile(const std::filesystem::path& path)
     return state.file.is_open();
 }
 
-void Log::CloseFile() { State().file.close(); }
+void Log::CloseFile()
+{
+    State().file.close();
+}
 
-void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetEchoToStderr(bool echo)
+{
+    State().echo = echo;
+}
 
-void Log::SetListener(Listener listener) { State().listener = std::move(listener); }
+void Log::SetListener(Listener listener)
+{
+    State().listener = std::move(listener);
+}
 
 void Log::Write(LogLevel level, std::string_view message)
 {
@@ -76,7 +91,8 @@ void Log::Write(LogLevel level, std::string_view message)
     }
     if (state.echo)
     {
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                     message.data());
     }
     if (state.file.is_open())
     {

@@ -47,8 +47,7 @@ public:
 };
 
 // Builds a message from any streamable values: Log::Error(Concat(path, ": ", what)).
-template <typename... Args>
-std::string Concat(const Args&... args)
+template <typename... Args> std::string Concat(const Args&... args)
 {
     std::ostringstream out;
     (out << ... << args);

@@ -14,9 +14,9 @@ struct FrameClock
     float unscaledDeltaTime = 0.0f;
     float fixedDeltaTime = DEFAULT_FIXED_DELTA_TIME;
     float timeScale = 1.0f;
-    double time = 0.0;          // scaled seconds since start
-    double unscaledTime = 0.0;  // real seconds since start
-    double fixedTime = 0.0;     // scaled seconds simulated in fixed steps
+    double time = 0.0;         // scaled seconds since start
+    double unscaledTime = 0.0; // real seconds since start
+    double fixedTime = 0.0;    // scaled seconds simulated in fixed steps
     int frameCount = 0;
     int fixedStepCount = 0;
     int maxFixedStepsPerFrame = DEFAULT_MAX_FIXED_STEPS_PER_FRAME;

@@ -12,7 +12,8 @@ namespace
 {
 Vector3 SafeInverseScale(const Vector3& s)
 {
-    return {s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f, s.z != 0.0f ? 1.0f / s.z : 0.0f};
+    return {s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f,
+            s.z != 0.0f ? 1.0f / s.z : 0.0f};
 }
 } // namespace
 
@@ -152,7 +153,8 @@ Vector3 Transform::TransformPoint(const Vector3& local) const
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const
 {
     const Vector3 inParent = m_parent ? m_parent->InverseTransformPoint(world) : world;
-    return Vector3::Scale(SafeInverseScale(m_localScale), Quaternion::Inverse(m_localRotation) * (inParent - m_localPosition));
+    return Vector3::Scale(SafeInverseScale(m_localScale),
+                          Quaternion::Inverse(m_localRotation) * (inParent - m_localPosition));
 }
 
 Vector3 Transform::TransformVector(const Vector3& local) const
@@ -161,7 +163,10 @@ Vector3 Transform::TransformVector(const Vector3& local) const
     return m_parent ? m_parent->TransformVector(inParent) : inParent;
 }
 
-Vector3 Transform::Position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
+Vector3 Transform::Position() const
+{
+    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+}
 
 Quaternion Transform::Rotation() const
 {

@@ -53,9 +53,18 @@ void World::DestroyAllObjects()
     }
 }
 
-World& World::Current() { return *s_current; }
-bool World::HasCurrent() { return s_current != nullptr; }
-void World::MakeCurrent() { s_current = this; }
+World& World::Current()
+{
+    return *s_current;
+}
+bool World::HasCurrent()
+{
+    return s_current != nullptr;
+}
+void World::MakeCurrent()
+{
+    s_current = this;
+}
 
 // --- objects --------------------------------------------------------------------------------
 
@@ -307,7 +316,10 @@ void World::DeactivateComponent(Component& component)
     StopRoutinesOf(component);
 }
 
-void World::QueueStart(Component& component) { m_pendingStart.emplace_back(&component); }
+void World::QueueStart(Component& component)
+{
+    m_pendingStart.emplace_back(&component);
+}
 
 void World::RunPendingStarts()
 {
@@ -324,8 +336,7 @@ void World::RunPendingStarts()
     m_pendingStart.clear();
 }
 
-template <typename Fn>
-void World::ForEachActiveComponent(Fn&& fn)
+template <typename Fn> void World::ForEachActiveComponent(Fn&& fn)
 {
     const size_t objectCount = m_objects.size();
     for (size_t i = 0; i < objectCount; ++i)
@@ -419,7 +430,10 @@ void World::AddSystem(WorldSystem* system)
     }
 }
 
-void World::RemoveSystem(WorldSystem* system) { std::erase(m_systems, system); }
+void World::RemoveSystem(WorldSystem* system)
+{
+    std::erase(m_systems, system);
+}
 
 void World::Step(float unscaledDeltaTime)
 {
@@ -605,7 +619,8 @@ void World::TickRoutines()
             ResumeRoutine(m_routines[i]);
         }
     }
-    std::erase_if(m_routines, [this](const RoutineEntry& e) { return e.stopped && e.id != m_runningRoutine; });
+    std::erase_if(m_routines,
+                  [this](const RoutineEntry& e) { return e.stopped && e.id != m_runningRoutine; });
 }
 
 void World::StopRoutine(RoutineHandle handle)

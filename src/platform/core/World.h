@@ -63,8 +63,7 @@ public:
     // destroyed immediately leaves a null entry until then).
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
     // The first active, enabled component of type T in the loaded scenes, in creation order.
-    template <typename T>
-    T* FindFirstObjectOfType(bool includeInactive = false) const
+    template <typename T> T* FindFirstObjectOfType(bool includeInactive = false) const
     {
         for (const auto& obj : m_objects)
         {
@@ -82,8 +81,7 @@ public:
         }
         return nullptr;
     }
-    template <typename T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
+    template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
     {
         std::vector<T*> out;
         for (const auto& obj : m_objects)
@@ -175,8 +173,7 @@ private:
     void MarkDestroying(GameObject& object);
     void CompactObjects();
     void PerformSceneLoad();
-    template <typename Fn>
-    void ForEachActiveComponent(Fn&& fn);
+    template <typename Fn> void ForEachActiveComponent(Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Ref<Component>> m_pendingStart;

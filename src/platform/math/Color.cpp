@@ -24,7 +24,8 @@ Color Color::FromTemperature(float kelvin)
         green = 288.1221695283f * std::pow(t - 60.0f, -0.0755148492f);
         blue = 255.0f;
     }
-    return {Mathf::Clamp01(red / 255.0f), Mathf::Clamp01(green / 255.0f), Mathf::Clamp01(blue / 255.0f), 1.0f};
+    return {Mathf::Clamp01(red / 255.0f), Mathf::Clamp01(green / 255.0f), Mathf::Clamp01(blue / 255.0f),
+            1.0f};
 }
 
 } // namespace tw

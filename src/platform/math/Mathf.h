@@ -19,10 +19,7 @@ struct Mathf
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     // Where v lies between a and b, clamped to [0, 1]; 0 when a equals b.
-    static float InverseLerp(float a, float b, float v)
-    {
-        return a == b ? 0.0f : Clamp01((v - a) / (b - a));
-    }
+    static float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
     static bool Approximately(float a, float b)
     {
         return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8.0f);

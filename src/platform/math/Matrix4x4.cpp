@@ -95,8 +95,10 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const
 
 Vector4 Matrix4x4::operator*(const Vector4& v) const
 {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
+            m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const
@@ -105,9 +107,15 @@ Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const
     return r.w != 0.0f ? r.XYZ() / r.w : r.XYZ();
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const { return (*this * Vector4(p, 1.0f)).XYZ(); }
+Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const
+{
+    return (*this * Vector4(p, 1.0f)).XYZ();
+}
 
-Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const { return (*this * Vector4(v, 0.0f)).XYZ(); }
+Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const
+{
+    return (*this * Vector4(v, 0.0f)).XYZ();
+}
 
 Matrix4x4 Matrix4x4::Transposed() const
 {

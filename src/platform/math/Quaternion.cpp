@@ -17,7 +17,8 @@ Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis)
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg)
 {
-    return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) * AngleAxis(zDeg, Vector3::Forward());
+    return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) *
+           AngleAxis(zDeg, Vector3::Forward());
 }
 
 namespace
@@ -65,7 +66,8 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up)
     if (r.SqrMagnitude() < 1e-10f)
     {
         // forward is parallel to up: keep +X as right and tip the top towards -forward.
-        const Vector3 altUp = std::fabs(f.z) < 0.9f ? Vector3::Forward() * -Mathf::Sign(f.y) : Vector3::Right();
+        const Vector3 altUp =
+            std::fabs(f.z) < 0.9f ? Vector3::Forward() * -Mathf::Sign(f.y) : Vector3::Right();
         r = Vector3::Cross(altUp, f);
     }
     r = r.Normalized();
@@ -122,7 +124,8 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
         wa = std::sin((1.0f - t) * theta) / sinTheta;
         wb = std::sin(t * theta) / sinTheta;
     }
-    return Quaternion{a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb, a.w * wa + end.w * wb}
+    return Quaternion{a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb,
+                      a.w * wa + end.w * wb}
         .Normalized();
 }
 
@@ -135,8 +138,8 @@ Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t)
 {
     t = Mathf::Clamp01(t);
     const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
-    return Quaternion{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t, a.z + (b.z * sign - a.z) * t,
-                      a.w + (b.w * sign - a.w) * t}
+    return Quaternion{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t,
+                      a.z + (b.z * sign - a.z) * t, a.w + (b.w * sign - a.w) * t}
         .Normalized();
 }
 

@@ -30,7 +30,8 @@ AssetDatabase::AssetDatabase()
                generated && *generated ? generated : TUMBLEWORKS_DEFAULT_GENERATED_ASSETS};
 }
 
-std::optional<std::filesystem::path> AssetDatabase::Locate(std::string_view path, std::string_view extension) const
+std::optional<std::filesystem::path> AssetDatabase::Locate(std::string_view path,
+                                                           std::string_view extension) const
 {
     // Catalogue paths are relative and never climb: refuse anything that could leave the roots.
     if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos ||

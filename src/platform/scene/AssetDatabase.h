@@ -2,12 +2,11 @@
 
 #include "platform/scene/DataAsset.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -36,10 +35,12 @@ public:
     std::optional<std::filesystem::path> Locate(std::string_view path, std::string_view extension) const;
     // Parses the JSON file of an asset; logs and returns nullopt when missing or broken.
     std::optional<nlohmann::json> ReadJson(std::string_view path, std::string_view extension) const;
-    bool Exists(std::string_view path, std::string_view extension) const { return Locate(path, extension).has_value(); }
+    bool Exists(std::string_view path, std::string_view extension) const
+    {
+        return Locate(path, extension).has_value();
+    }
 
-    template <typename T>
-    std::shared_ptr<T> Load(std::string_view path)
+    template <typename T> std::shared_ptr<T> Load(std::string_view path)
     {
         if constexpr (std::is_base_of_v<DataAsset, T>)
         {
@@ -59,7 +60,8 @@ public:
     template <typename T>
     void RegisterLoader(std::function<std::shared_ptr<T>(const std::string& path)> loader)
     {
-        m_loaders[std::type_index(typeid(T))] = [loader](const std::string& p) -> std::shared_ptr<void> {
+        m_loaders[std::type_index(typeid(T))] = [loader](const std::string& p) -> std::shared_ptr<void>
+        {
             return loader(p);
         };
     }

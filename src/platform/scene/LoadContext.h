@@ -3,11 +3,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,10 @@ class World;
 class LoadContext
 {
 public:
-    explicit LoadContext(std::string file, LoadContext* outer = nullptr) : m_file(std::move(file)), m_outer(outer) {}
+    explicit LoadContext(std::string file, LoadContext* outer = nullptr)
+        : m_file(std::move(file)), m_outer(outer)
+    {
+    }
 
     const std::string& File() const { return m_file; }
     void Error(std::string_view what)

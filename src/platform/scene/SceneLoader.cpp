@@ -20,13 +20,17 @@ constexpr int MAX_TEMPLATE_DEPTH = 16;
 int s_templateDepth = 0;
 } // namespace
 
-void SceneLoader::SetLayerNames(std::vector<std::pair<std::string, int>> names) { LayerNames() = std::move(names); }
+void SceneLoader::SetLayerNames(std::vector<std::pair<std::string, int>> names)
+{
+    LayerNames() = std::move(names);
+}
 
 void SceneLoader::Install(World& world)
 {
     world.SetSceneBuilder([](World& w, const Scene& scene) { return BuildScene(w, scene); });
     AssetDatabase::Instance().RegisterLoader<ObjectTemplate>(
-        [](const std::string& path) -> std::shared_ptr<ObjectTemplate> {
+        [](const std::string& path) -> std::shared_ptr<ObjectTemplate>
+        {
             auto j = AssetDatabase::Instance().ReadJson(path, TEMPLATE_EXTENSION);
             if (!j)
             {
@@ -105,8 +109,8 @@ GameObject* SceneLoader::Instantiate(World& world, const ObjectTemplate& objectT
     return root;
 }
 
-GameObject* SceneLoader::Instantiate(World& world, const ObjectTemplate& objectTemplate, const Vector3& position,
-                                     const Quaternion& rotation, Transform* parent)
+GameObject* SceneLoader::Instantiate(World& world, const ObjectTemplate& objectTemplate,
+                                     const Vector3& position, const Quaternion& rotation, Transform* parent)
 {
     world.BeginLoadBatch();
     GameObject* root = Instantiate(world, objectTemplate, parent);
@@ -143,7 +147,8 @@ GameObject* SceneLoader::BuildObject(World& world, const nlohmann::json& descrip
         }
         else if (ctx.HasId(description["id"].get<int>()))
         {
-            ctx.Error(Concat("object '", object->Name(), "': id ", description["id"].get<int>(), " is used twice"));
+            ctx.Error(
+                Concat("object '", object->Name(), "': id ", description["id"].get<int>(), " is used twice"));
         }
         else
         {
@@ -172,8 +177,8 @@ GameObject* SceneLoader::BuildObject(World& world, const nlohmann::json& descrip
     return object;
 }
 
-GameObject* SceneLoader::BuildTemplateInstance(World& world, const nlohmann::json& description, LoadContext& ctx,
-                                               Transform* parent)
+GameObject* SceneLoader::BuildTemplateInstance(World& world, const nlohmann::json& description,
+                                               LoadContext& ctx, Transform* parent)
 {
     if (!description["template"].is_string())
     {

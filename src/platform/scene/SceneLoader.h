@@ -5,9 +5,8 @@
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/ObjectTemplate.h"
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,9 +31,11 @@ public:
     // Creates a copy of the template's root (named "<root name>(Clone)") under `parent`, awake
     // by the time this returns. Null (and one logged error) when the template cannot be loaded.
     static GameObject* Instantiate(World& world, std::string_view templatePath, Transform* parent = nullptr);
-    static GameObject* Instantiate(World& world, const ObjectTemplate& objectTemplate, Transform* parent = nullptr);
-    static GameObject* Instantiate(World& world, const ObjectTemplate& objectTemplate, const Vector3& position,
-                                   const Quaternion& rotation, Transform* parent = nullptr);
+    static GameObject* Instantiate(World& world, const ObjectTemplate& objectTemplate,
+                                   Transform* parent = nullptr);
+    static GameObject* Instantiate(World& world, const ObjectTemplate& objectTemplate,
+                                   const Vector3& position, const Quaternion& rotation,
+                                   Transform* parent = nullptr);
     static std::shared_ptr<ObjectTemplate> LoadTemplate(std::string_view path);
 
     // Layer names that files may use instead of numbers ("Interactive" → 10).
@@ -43,8 +44,8 @@ public:
 private:
     static GameObject* BuildObject(World& world, const nlohmann::json& description, LoadContext& ctx,
                                    Transform* parent);
-    static GameObject* BuildTemplateInstance(World& world, const nlohmann::json& description, LoadContext& ctx,
-                                             Transform* parent);
+    static GameObject* BuildTemplateInstance(World& world, const nlohmann::json& description,
+                                             LoadContext& ctx, Transform* parent);
     static void ApplyObjectSettings(GameObject& object, const nlohmann::json& description, LoadContext& ctx);
     static void AddComponents(GameObject& object, const nlohmann::json& components, LoadContext& ctx);
     static void ApplyOverride(GameObject& root, const nlohmann::json& override, LoadContext& ctx);

@@ -32,12 +32,14 @@ void TypeInfo::ReadFields(void* object, const Json& values, LoadContext& ctx) co
     }
 }
 
-bool ReadNumbers(const Json& j, float* out, size_t n, size_t minCount, LoadContext& ctx, std::string_view field)
+bool ReadNumbers(const Json& j, float* out, size_t n, size_t minCount, LoadContext& ctx,
+                 std::string_view field)
 {
     if (!j.is_array() || j.size() < minCount || j.size() > n)
     {
-        ctx.Error(Concat("field '", field, "' expects a list of ", minCount == n ? "" : Concat(minCount, " to "), n,
-                         " numbers, got ", DescribeJson(j)));
+        ctx.Error(Concat("field '", field, "' expects a list of ",
+                         minCount == n ? "" : Concat(minCount, " to "), n, " numbers, got ",
+                         DescribeJson(j)));
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i)

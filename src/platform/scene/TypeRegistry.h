@@ -10,11 +10,10 @@
 #include "platform/scene/DataAsset.h"
 #include "platform/scene/LoadContext.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -48,7 +47,7 @@ struct TypeInfo
 {
     std::string name;
     std::vector<FieldInfo> fields;
-    std::function<Component*(GameObject&)> addComponent;   // component types
+    std::function<Component*(GameObject&)> addComponent;     // component types
     std::function<std::shared_ptr<DataAsset>()> createAsset; // data-asset types
     // Returns whether `c` is of this type (or derives from it).
     std::function<bool(const Component&)> isInstance;
@@ -68,16 +67,17 @@ struct TypeInfo
     void ReadFields(void* object, const Json& values, LoadContext& ctx) const;
 };
 
-template <typename T>
-class TypeDescriptor;
+template <typename T> class TypeDescriptor;
 
 template <typename T>
-concept Describable = requires(TypeDescriptor<T>& d) { T::Describe(d); };
+concept Describable = requires(TypeDescriptor<T>& d)
+{
+    T::Describe(d);
+};
 
 // --- enumerations -----------------------------------------------------------------------------
 
-template <typename E>
-struct EnumNames
+template <typename E> struct EnumNames
 {
     static std::vector<std::string>& Names()
     {
@@ -86,21 +86,18 @@ struct EnumNames
     }
 };
 
-template <typename E>
-void RegisterEnum(std::vector<std::string> names)
+template <typename E> void RegisterEnum(std::vector<std::string> names)
 {
     EnumNames<E>::Names() = std::move(names);
 }
 
 // --- field codecs -----------------------------------------------------------------------------
 
-template <typename T, typename Enable = void>
-struct FieldCodec;
+template <typename T, typename Enable = void> struct FieldCodec;
 
 std::string DescribeJson(const Json& value);
 
-template <>
-struct FieldCodec<bool>
+template <> struct FieldCodec<bool>
 {
     static void Read(bool& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
@@ -131,8 +128,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
     }
 };
 
-template <>
-struct FieldCodec<std::string>
+template <> struct FieldCodec<std::string>
 {
     static void Read(std::string& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
@@ -148,10 +144,10 @@ struct FieldCodec<std::string>
 };
 
 // Reads an array of exactly n numbers (or, when minCount < n, at least minCount of them).
-bool ReadNumbers(const Json& j, float* out, size_t n, size_t minCount, LoadContext& ctx, std::string_view field);
+bool ReadNumbers(const Json& j, float* out, size_t n, size_t minCount, LoadContext& ctx,
+                 std::string_view field);
 
-template <>
-struct FieldCodec<Vector2>
+template <> struct FieldCodec<Vector2>
 {
     static void Read(Vector2& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
@@ -163,8 +159,7 @@ struct FieldCodec<Vector2>
     }
 };
 
-template <>
-struct FieldCodec<Vector3>
+template <> struct FieldCodec<Vector3>
 {
     static void Read(Vector3& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
@@ -176,8 +171,7 @@ struct FieldCodec<Vector3>
     }
 };
 
-template <>
-struct FieldCodec<Vector4>
+template <> struct FieldCodec<Vector4>
 {
     static void Read(Vector4& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
@@ -189,8 +183,7 @@ struct FieldCodec<Vector4>
     }
 };
 
-template <>
-struct FieldCodec<Color>
+template <> struct FieldCodec<Color>
 {
     static void Read(Color& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
@@ -203,8 +196,7 @@ struct FieldCodec<Color>
 };
 
 // Rotations are written as Euler degrees [x, y, z].
-template <>
-struct FieldCodec<Quaternion>
+template <> struct FieldCodec<Quaternion>
 {
     static void Read(Quaternion& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
@@ -216,8 +208,7 @@ struct FieldCodec<Quaternion>
     }
 };
 
-template <typename E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>>
+template <typename E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>>
 {
     static void Read(E& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
@@ -248,8 +239,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>>
     }
 };
 
-template <typename T>
-struct FieldCodec<std::vector<T>>
+template <typename T> struct FieldCodec<std::vector<T>>
 {
     static void Read(std::vector<T>& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
@@ -274,8 +264,7 @@ Object* ResolveReference(const Json& j, LoadContext& ctx, std::string_view field
                          const std::function<Object*(GameObject&, std::string_view component)>& pick);
 bool IsRegisteredComponentOfName(const Component& c, std::string_view typeName);
 
-template <typename T>
-struct FieldCodec<Ref<T>>
+template <typename T> struct FieldCodec<Ref<T>>
 {
     static void Read(Ref<T>& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
@@ -291,33 +280,37 @@ struct FieldCodec<Ref<T>>
         }
         Ref<T>* target = &out;
         const std::string fieldName(field);
-        ctx.Defer([target, j, &ctx, fieldName] {
-            Object* o = ResolveReference(j, ctx, fieldName, [](GameObject& go, std::string_view component) -> Object* {
-                if constexpr (std::is_same_v<T, GameObject>)
-                {
-                    (void)component;
-                    return &go;
-                }
-                else
-                {
-                    for (const auto& c : go.Components())
+        ctx.Defer(
+            [target, j, &ctx, fieldName]
+            {
+                Object* o = ResolveReference(
+                    j, ctx, fieldName,
+                    [](GameObject& go, std::string_view component) -> Object*
                     {
-                        if (auto* t = dynamic_cast<T*>(c.get());
-                            t && (component.empty() || IsRegisteredComponentOfName(*c, component)))
+                        if constexpr (std::is_same_v<T, GameObject>)
                         {
-                            return t;
+                            (void)component;
+                            return &go;
                         }
-                    }
-                    return nullptr;
-                }
+                        else
+                        {
+                            for (const auto& c : go.Components())
+                            {
+                                if (auto* t = dynamic_cast<T*>(c.get());
+                                    t && (component.empty() || IsRegisteredComponentOfName(*c, component)))
+                                {
+                                    return t;
+                                }
+                            }
+                            return nullptr;
+                        }
+                    });
+                *target = static_cast<T*>(o);
             });
-            *target = static_cast<T*>(o);
-        });
     }
 };
 
-template <typename T>
-struct FieldCodec<AssetRef<T>>
+template <typename T> struct FieldCodec<AssetRef<T>>
 {
     static void Read(AssetRef<T>& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
@@ -350,34 +343,34 @@ const TypeInfo& StructTypeInfo(const std::type_info& type, const std::function<v
 
 // Plain records with a Describe (for instance a scene reference or a per-level settings record).
 template <typename T>
-struct FieldCodec<T, std::enable_if_t<Describable<T> && !std::is_base_of_v<Component, T> && !std::is_enum_v<T>>>
+struct FieldCodec<T,
+                  std::enable_if_t<Describable<T> && !std::is_base_of_v<Component, T> && !std::is_enum_v<T>>>
 {
     static void Read(T& out, const Json& j, LoadContext& ctx, std::string_view field);
 };
 
 // --- descriptors ------------------------------------------------------------------------------
 
-template <typename T>
-class TypeDescriptor
+template <typename T> class TypeDescriptor
 {
 public:
     explicit TypeDescriptor(TypeInfo& info) : m_info(info) {}
 
-    template <typename F, typename Owner>
-    TypeDescriptor& Field(std::string name, F Owner::*member)
+    template <typename F, typename Owner> TypeDescriptor& Field(std::string name, F Owner::*member)
     {
         static_assert(std::is_base_of_v<Owner, T>);
         const std::string fieldName = name;
-        m_info.fields.push_back({std::move(name), [member, fieldName](void* object, const Json& value, LoadContext& ctx) {
-                                     T* self = static_cast<T*>(object);
-                                     FieldCodec<F>::Read(static_cast<Owner*>(self)->*member, value, ctx, fieldName);
-                                 }});
+        m_info.fields.push_back(
+            {std::move(name), [member, fieldName](void* object, const Json& value, LoadContext& ctx)
+             {
+                 T* self = static_cast<T*>(object);
+                 FieldCodec<F>::Read(static_cast<Owner*>(self)->*member, value, ctx, fieldName);
+             }});
         return *this;
     }
 
     // Adds every field the base type describes.
-    template <typename B>
-    TypeDescriptor& Base()
+    template <typename B> TypeDescriptor& Base()
     {
         static_assert(std::is_base_of_v<B, T>);
         if constexpr (Describable<B>)
@@ -388,7 +381,8 @@ public:
             for (auto& f : baseInfo.fields)
             {
                 auto read = f.read;
-                m_info.fields.push_back({f.name, [read](void* object, const Json& value, LoadContext& ctx) {
+                m_info.fields.push_back({f.name, [read](void* object, const Json& value, LoadContext& ctx)
+                                         {
                                              read(static_cast<B*>(static_cast<T*>(object)), value, ctx);
                                          }});
             }
@@ -401,18 +395,21 @@ private:
 };
 
 template <typename T>
-void FieldCodec<T, std::enable_if_t<Describable<T> && !std::is_base_of_v<Component, T> && !std::is_enum_v<T>>>::Read(
-    T& out, const Json& j, LoadContext& ctx, std::string_view field)
+void FieldCodec<T, std::enable_if_t<Describable<T> && !std::is_base_of_v<Component, T> &&
+                                    !std::is_enum_v<T>>>::Read(T& out, const Json& j, LoadContext& ctx,
+                                                               std::string_view field)
 {
     if (!j.is_object())
     {
         ctx.Error(Concat("field '", field, "' expects an object, got ", DescribeJson(j)));
         return;
     }
-    const TypeInfo& info = StructTypeInfo(typeid(T), [](TypeInfo& i) {
-        TypeDescriptor<T> d(i);
-        T::Describe(d);
-    });
+    const TypeInfo& info = StructTypeInfo(typeid(T),
+                                          [](TypeInfo& i)
+                                          {
+                                              TypeDescriptor<T> d(i);
+                                              T::Describe(d);
+                                          });
     info.ReadFields(&out, j, ctx);
 }
 
@@ -423,24 +420,31 @@ class TypeRegistry
 public:
     static TypeRegistry& Instance();
 
-    template <typename T>
-    TypeInfo& RegisterComponent(std::string name)
+    template <typename T> TypeInfo& RegisterComponent(std::string name)
     {
         static_assert(std::is_base_of_v<Component, T>);
         TypeInfo& info = Add(std::move(name));
-        info.addComponent = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
-        info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        info.addComponent = [](GameObject& go) -> Component*
+        {
+            return go.AddComponent<T>();
+        };
+        info.isInstance = [](const Component& c)
+        {
+            return dynamic_cast<const T*>(&c) != nullptr;
+        };
         Describe<T>(info);
         m_componentNames[std::type_index(typeid(T))] = info.name;
         return info;
     }
 
-    template <typename T>
-    TypeInfo& RegisterDataAsset(std::string name)
+    template <typename T> TypeInfo& RegisterDataAsset(std::string name)
     {
         static_assert(std::is_base_of_v<DataAsset, T>);
         TypeInfo& info = Add(std::move(name));
-        info.createAsset = [] { return std::make_shared<T>(); };
+        info.createAsset = []
+        {
+            return std::make_shared<T>();
+        };
         Describe<T>(info);
         return info;
     }
@@ -450,8 +454,7 @@ public:
     std::string_view NameOf(const Component& c) const;
 
 private:
-    template <typename T>
-    static void Describe(TypeInfo& info)
+    template <typename T> static void Describe(TypeInfo& info)
     {
         if constexpr (Describable<T>)
         {

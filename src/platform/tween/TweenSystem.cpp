@@ -6,7 +6,10 @@
 namespace tw
 {
 
-void TweenSystem::FixedStep(World&, float fixedDeltaTime) { m_service.FixedUpdate(fixedDeltaTime); }
+void TweenSystem::FixedStep(World&, float fixedDeltaTime)
+{
+    m_service.FixedUpdate(fixedDeltaTime);
+}
 
 void TweenSystem::LateFrame(World& world)
 {

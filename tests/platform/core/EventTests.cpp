@@ -1,7 +1,6 @@
 #include "platform/core/Event.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -39,12 +38,14 @@ TEST(Event, UnsubscribingDuringARaiseIsSafeAndImmediate)
     std::vector<std::string> calls;
     Connection self;
     Connection later;
-    self = event.Subscribe([&, big = std::string(100, 'x')] {
-        calls.push_back("self");
-        self.Disconnect();              // removes itself while running
-        later.Disconnect();             // and a handler that has not run yet
-        calls.push_back(big.substr(0, 1)); // its captures are still alive
-    });
+    self = event.Subscribe(
+        [&, big = std::string(100, 'x')]
+        {
+            calls.push_back("self");
+            self.Disconnect();                 // removes itself while running
+            later.Disconnect();                // and a handler that has not run yet
+            calls.push_back(big.substr(0, 1)); // its captures are still alive
+        });
     later = event.Subscribe([&] { calls.push_back("later"); });
     event.Subscribe([&] { calls.push_back("last"); });
     event.Raise();
@@ -75,19 +76,23 @@ TEST(Event, ReentrantRaiseAndClearDuringRaise)
 {
     Event<void(int)> event;
     std::vector<int> seen;
-    event.Subscribe([&](int depth) {
-        seen.push_back(depth);
-        if (depth == 0)
+    event.Subscribe(
+        [&](int depth)
         {
-            event.Raise(1);
-        }
-    });
-    event.Subscribe([&](int depth) {
-        if (depth == 1)
+            seen.push_back(depth);
+            if (depth == 0)
+            {
+                event.Raise(1);
+            }
+        });
+    event.Subscribe(
+        [&](int depth)
         {
-            event.Clear();
-        }
-    });
+            if (depth == 1)
+            {
+                event.Clear();
+            }
+        });
     event.Subscribe([&](int depth) { seen.push_back(100 + depth); });
     event.Raise(0);
     EXPECT_EQ(seen, (std::vector<int>{0, 1})) << "a clear inside a nested raise stops the outer raise too";

@@ -1,7 +1,6 @@
 #include "platform/core/World.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -43,7 +42,10 @@ Routine Parent(std::vector<std::string>& log)
 
 Routine Waiter(bool& flag, int& resumed)
 {
-    co_await WaitUntil{[&flag] { return flag; }};
+    co_await WaitUntil{[&flag]
+                       {
+                           return flag;
+                       }};
     ++resumed;
 }
 

@@ -1,9 +1,7 @@
 #include "platform/core/World.h"
-
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -16,7 +14,10 @@ namespace
 class Recorder : public Component
 {
 public:
-    Recorder(std::vector<std::string>& journal, std::string label) : m_journal(journal), m_label(std::move(label)) {}
+    Recorder(std::vector<std::string>& journal, std::string label)
+        : m_journal(journal), m_label(std::move(label))
+    {
+    }
 
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -49,10 +50,11 @@ TEST(WorldLifecycle, FirstFrameOrderIsAwakeEnableStartFixedUpdateLate)
     World world;
     std::vector<std::string> journal;
     world.CreateObject("a")->AddComponent<Recorder>(journal, "a");
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"})) << "Awake and OnEnable run on add";
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}))
+        << "Awake and OnEnable run on add";
     world.Step(FRAME);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
-                                                 "a.LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate",
+                                                 "a.Update", "a.LateUpdate"}));
 }
 
 TEST(WorldLifecycle, InactiveObjectAwakesOnlyWhenActivated)
@@ -73,7 +75,8 @@ TEST(WorldLifecycle, InactiveObjectAwakesOnlyWhenActivated)
     rec->SetEnabled(false);
     rec->SetEnabled(true);
     parent->SetActive(false);
-    EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable", "c.OnDisable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable",
+                                                 "c.OnDisable"}));
 }
 
 TEST(WorldLifecycle, DestructionIsDeferredToTheEndOfTheFrameAndRefsReadNone)
@@ -91,7 +94,8 @@ TEST(WorldLifecycle, DestructionIsDeferredToTheEndOfTheFrameAndRefsReadNone)
 
     auto* killer = world.CreateObject("killer")->AddComponent<Recorder>(journal, "k");
     world.Step(FRAME); // killer starts
-    killer->onUpdate = [&] {
+    killer->onUpdate = [&]
+    {
         Object::Destroy(a);
         EXPECT_TRUE(refA) << "still there until the end of the frame";
         EXPECT_TRUE(refRec->IsDestroying());
@@ -113,7 +117,8 @@ TEST(WorldLifecycle, ComponentAddedDuringUpdateStartsNextFrame)
     auto* spawner = world.CreateObject("s")->AddComponent<Recorder>(journal, "s");
     world.Step(FRAME);
     bool spawned = false;
-    spawner->onUpdate = [&] {
+    spawner->onUpdate = [&]
+    {
         if (!std::exchange(spawned, true))
         {
             world.CreateObject("n")->AddComponent<Recorder>(journal, "n");
@@ -195,11 +200,13 @@ TEST(WorldScenes, LoadReplacesEverythingButSurvivors)
     World world;
     world.SetSceneList({"Systems", "Level"});
     int built = 0;
-    world.SetSceneBuilder([&](World& w, const Scene& scene) {
-        ++built;
-        w.CreateObject(scene.name + "Root");
-        return true;
-    });
+    world.SetSceneBuilder(
+        [&](World& w, const Scene& scene)
+        {
+            ++built;
+            w.CreateObject(scene.name + "Root");
+            return true;
+        });
     world.LoadScene("Systems");
     GameObject* keeper = world.CreateObject("keeper");
     GameObject* child = world.CreateObject("keeperChild");

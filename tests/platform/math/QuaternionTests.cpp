@@ -25,9 +25,9 @@ TEST(Quaternion, LeftHandedYawTurnsForwardToRight)
 TEST(Quaternion, EulerAppliesZThenXThenY)
 {
     const Quaternion q = Quaternion::Euler(30, 40, 50);
-    const Quaternion composed =
-        Quaternion::AngleAxis(40, Vector3::Up()) * Quaternion::AngleAxis(30, Vector3::Right()) *
-        Quaternion::AngleAxis(50, Vector3::Forward());
+    const Quaternion composed = Quaternion::AngleAxis(40, Vector3::Up()) *
+                                Quaternion::AngleAxis(30, Vector3::Right()) *
+                                Quaternion::AngleAxis(50, Vector3::Forward());
     const Vector3 v{0.3f, -0.7f, 0.2f};
     ExpectNear(q * v, composed * v);
 }
@@ -40,11 +40,8 @@ TEST(Quaternion, EulerReadsBackInZeroTo360)
         Vector3 out;
     };
     const Case cases[] = {
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-10, -20, -30}, {350, 340, 330}},
-        {{0, 370, 0}, {0, 10, 0}},
-        {{0, -90, 0}, {0, 270, 0}},
-        {{89, 45, 0}, {89, 45, 0}},
+        {{10, 20, 30}, {10, 20, 30}}, {{-10, -20, -30}, {350, 340, 330}}, {{0, 370, 0}, {0, 10, 0}},
+        {{0, -90, 0}, {0, 270, 0}},   {{89, 45, 0}, {89, 45, 0}},
     };
     for (const auto& c : cases)
     {

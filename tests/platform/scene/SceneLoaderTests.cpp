@@ -3,9 +3,8 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace tw
 {
@@ -124,8 +123,10 @@ protected:
 
 TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndTemplateInstances)
 {
-    Write("Tanks/Big.asset.json", R"({"type": "Tank", "fields": {"m_capacity": 12, "m_next": "Tanks/Small"}})");
-    Write("Tanks/Small.asset.json", R"({"type": "Tank", "fields": {"m_capacity": 3, "m_next": "Tanks/Big"}})");
+    Write("Tanks/Big.asset.json",
+          R"({"type": "Tank", "fields": {"m_capacity": 12, "m_next": "Tanks/Small"}})");
+    Write("Tanks/Small.asset.json",
+          R"({"type": "Tank", "fields": {"m_capacity": 3, "m_next": "Tanks/Big"}})");
     Write("Templates/Gadget.template.json", R"({"objects": [{"id": 1, "name": "Gadget", "layer": 10,
         "components": [{"type": "Widget", "fields": {"m_amount": 1, "m_target": {"ref": 2}}}],
         "children": [{"id": 2, "name": "Knob", "components": [{"type": "Widget"}]}]}]})");

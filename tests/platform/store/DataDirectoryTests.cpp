@@ -1,6 +1,6 @@
-#include "support/TempDir.h"
 #include "platform/core/DataDirectory.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

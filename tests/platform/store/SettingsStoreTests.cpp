@@ -1,6 +1,6 @@
-#include "support/TempDir.h"
 #include "platform/store/SettingsStore.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <bit>
 #include <chrono>
