@@ -103,6 +103,7 @@ private:
     // word.
     bool BreakLines(float size, float boxWidth, bool wrap);
     bool Fits(float size, float boxWidth, float boxHeight, bool wrap);
+    float LineAdvance(float size) const;
     void EmitQuads(const TextSettings& settings, float size, float boxWidth, float boxHeight,
                    float pixelsPerUnit, TextLayoutResult& out);
 
@@ -115,6 +116,9 @@ private:
     std::unique_ptr<GlyphAtlas> m_atlas;
     std::unique_ptr<TextShaper> m_shaper;
     std::unique_ptr<TextLineBreaker> m_lines;
+    // The face and line spacing of the text being laid out.
+    int m_face = 0;
+    float m_lineSpacing = 1.0f;
 };
 
 } // namespace tw
