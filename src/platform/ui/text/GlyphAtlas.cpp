@@ -1,18 +1,24 @@
-// Design note: signed distance fields or per-size atlases.
+// Design note: distance fields, and which rasteriser makes them.
 //
 // UI text is drawn at many sizes (auto-sized labels, 18 to 100 unit headings, popups that scale
-// in), so per-size coverage atlases would rasterise every glyph again for every size it is seen
-// at, and a text that scales would be blurry between sizes or rasterised every frame. A signed
-// distance field rasterised once per glyph at BASE_SIZE serves every size: the shader turns the
-// distance into coverage with a smoothstep one screen pixel wide. Measured (bench_text): see
-// the numbers in the text engine's README section and the report; in short the field's edges
-// stay within a few percent of FreeType's own coverage from 14 to 200 pixels, one field costs
-// about the same atlas area as one 48-pixel bitmap, and a CJK sentence rasterises in a few
-// milliseconds once, against once per size for bitmaps.
+// in). Per-size coverage atlases are exact at the sizes they hold, but rasterise every glyph again
+// for each size it is seen at, and a text between sizes is either blurry (the nearest size scaled)
+// or rasterised anew every frame while it scales. A signed distance field rasterised once per glyph
+// at BASE_SIZE serves every size: the shader turns distance into coverage with a ramp one screen
+// pixel wide. bench_text measures the choice (best of five, this machine, Release):
 //
-// FreeType 2.12's "sdf" renderer makes the fields from the outlines (FT_RENDER_MODE_SDF); its
-// output is 8-bit with 128 on the edge and larger values inside, reaching 0 and 255 at SPREAD
-// texels. Glyphs are packed on shelves; a full atlas logs once and later glyphs are left out.
+//                                          outline SDF   bitmap SDF   our transform   bitmaps
+//   CJK sentence, 15 glyphs, ms            47 (FT sdf)   26 (FT bsdf)  1.2             0.05 / size
+//   coverage error vs FreeType at 18 px    1.7 %         1.4 %         2.6 %           0 (4.4 % from 48)
+//                                 100 px   0.7 %         0.8 %         1.2 %           0 (5.8 % from 48)
+//   atlas, one line of each language       300 k texels, every size          728 k for six sizes
+//
+// FreeType 2.12's own distance renderers ("sdf" from outlines, "bsdf" from bitmaps) are accurate but
+// take 2-3 ms per CJK glyph: a Chinese screen would stall for a tenth of a second. So fields are
+// made here from FreeType's antialiased coverage at BASE_SIZE by an exact Euclidean distance
+// transform (DistanceField), forty times faster, within about one percent more error, and still
+// better than any scaled bitmap above 12 pixels. Glyphs are packed on shelves; a full atlas logs
+// once and later glyphs are left out.
 
 #include "platform/ui/text/GlyphAtlas.h"
 
@@ -22,7 +28,6 @@
 #include <algorithm>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 
 namespace tw
 {
@@ -50,13 +55,6 @@ const AtlasGlyph* GlyphAtlas::Find(int fileSlot, const FontFile& file, std::uint
 bool GlyphAtlas::Rasterise(const FontFile& file, std::uint32_t glyph, AtlasGlyph& out)
 {
     FT_Face face = file.FtFace();
-    static FT_Library s_spreadSetFor = nullptr;
-    if (s_spreadSetFor != face->glyph->library)
-    {
-        FT_Int spread = SPREAD;
-        FT_Property_Set(face->glyph->library, "sdf", "spread", &spread);
-        s_spreadSetFor = face->glyph->library;
-    }
     if (FT_Set_Pixel_Sizes(face, 0, BASE_SIZE) != 0 ||
         FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
     {
@@ -68,17 +66,19 @@ bool GlyphAtlas::Rasterise(const FontFile& file, std::uint32_t glyph, AtlasGlyph
         out.visible = false; // a space: advance only
         return true;
     }
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0)
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
     {
         return false;
     }
     const FT_Bitmap& bitmap = slot->bitmap;
-    const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
-    if (w <= 0 || h <= 0)
+    if (bitmap.width == 0 || bitmap.rows == 0)
     {
         out.visible = false;
         return true;
     }
+    m_field.Build(bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch,
+                  SPREAD, m_fieldTexels);
+    const int w = static_cast<int>(bitmap.width) + 2 * SPREAD, h = static_cast<int>(bitmap.rows) + 2 * SPREAD;
     if (m_shelfX + w + PADDING > SIZE)
     {
         m_shelfX = 0;
@@ -98,7 +98,7 @@ bool GlyphAtlas::Rasterise(const FontFile& file, std::uint32_t glyph, AtlasGlyph
     const int x = m_shelfX + PADDING, y = m_shelfY + PADDING;
     for (int row = 0; row < h; ++row)
     {
-        const std::uint8_t* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        const std::uint8_t* src = m_fieldTexels.data() + static_cast<std::ptrdiff_t>(row) * w;
         std::copy(src, src + w, m_pixels.begin() + static_cast<std::ptrdiff_t>(y + row) * SIZE + x);
     }
     m_shelfX += w + PADDING;
@@ -107,8 +107,8 @@ bool GlyphAtlas::Rasterise(const FontFile& file, std::uint32_t glyph, AtlasGlyph
 
     constexpr float EM = 1.0f / BASE_SIZE;
     out.visible = true;
-    out.left = static_cast<float>(slot->bitmap_left) * EM;
-    out.top = -static_cast<float>(slot->bitmap_top) * EM;
+    out.left = static_cast<float>(slot->bitmap_left - SPREAD) * EM;
+    out.top = -static_cast<float>(slot->bitmap_top + SPREAD) * EM;
     out.width = static_cast<float>(w) * EM;
     out.height = static_cast<float>(h) * EM;
     out.u0 = static_cast<float>(x) / SIZE;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/text/DistanceField.h"
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +46,8 @@ public:
 private:
     bool Rasterise(const FontFile& file, std::uint32_t glyph, AtlasGlyph& out);
 
+    DistanceField m_field;
+    std::vector<std::uint8_t> m_fieldTexels;
     std::unordered_map<std::uint64_t, AtlasGlyph> m_glyphs;
     std::vector<std::uint8_t> m_pixels;
     std::uint32_t m_version = 1;
