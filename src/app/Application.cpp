@@ -27,6 +27,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/UISystem.h"
 #include "services/DeepLinks.h"
 #include "services/DisableAnalyticsAtStartup.h"
 
@@ -132,6 +133,9 @@ void Application::CreateSystems()
         m_physicsSystem->Physics().IgnoreLayerCollision(clickable, layer);
     }
     m_world->AddSystem(m_physicsSystem.get());
+    // The UI takes this frame's pointer presses at the frame's start, before the level's elements.
+    m_uiSystem = std::make_unique<UISystem>();
+    m_world->AddSystem(m_uiSystem.get());
 
     // Headless runs never touch a sound device; otherwise OpenAL, which falls back to a silent
     // device by itself when there is no sound card.
@@ -301,12 +305,17 @@ void Application::Shutdown()
     {
         m_world->SendApplicationQuit();
         m_sdlInput.reset();
+        if (m_uiSystem)
+        {
+            m_uiSystem->SetRenderer(nullptr);
+        }
         m_frontEnd.reset();
         // Objects first, while the systems they unregister from exist; then the systems, while
         // the world they detach from exists; then the world.
         m_world->DestroyAllObjects();
         m_replaySystem.reset();
         m_physicsSystem.reset();
+        m_uiSystem.reset();
         InputSystem::Install(nullptr);
         m_inputSystem.reset();
         m_audioSystem.reset();
@@ -344,6 +353,7 @@ int Application::Run()
         {
             m_sdlInput->LoadMappings(dataDir / "gamecontrollerdb.txt");
         }
+        m_uiSystem->SetRenderer(&m_frontEnd->GetRenderer());
         m_frontEnd->SetEventHandler([this](const SDL_Event& event) { m_sdlInput->HandleEvent(event); });
         m_frontEnd->SetResizeHandler(
             [this](int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)

@@ -15,6 +15,7 @@ class PhysicsSystem;
 class SdlInput;
 class WindowFrontEnd;
 class TweenSystem;
+class UISystem;
 } // namespace tw
 
 namespace tw
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<SdlInput> m_sdlInput;
     std::unique_ptr<LevelResultLog> m_resultLog;
     std::unique_ptr<ReplaySystem> m_replaySystem;
+    std::unique_ptr<UISystem> m_uiSystem;
 };
 
 } // namespace tw

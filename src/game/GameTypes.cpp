@@ -14,6 +14,7 @@
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UITypes.h"
 #include "services/ServiceTypes.h"
 
 namespace tw
@@ -36,6 +37,7 @@ void RegisterGameTypes()
     RenderAssets::RegisterComponents(TypeRegistry::Instance());
     RenderAssets::RegisterLoaders(AssetDatabase::Instance());
     RegisterPhysicsTypes();
+    RegisterUITypes();
     RegisterFoundationTypes();
     RegisterBallTypes();
     RegisterElementTypes();

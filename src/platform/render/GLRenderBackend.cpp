@@ -4,6 +4,7 @@
 #include "platform/render/ColorSpace.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GLShaderSources.h"
+#include "platform/render/GLUIRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFactory.h"
@@ -292,6 +293,7 @@ bool GLRenderBackend::Initialize()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFrontFace(GL_CW);
+    m_ui = GLUIRenderer::Create();
     return true;
 }
 
@@ -1391,6 +1393,18 @@ void GLRenderBackend::Render(const RenderFrame& frame)
             Composite(camera, scene, TargetFbo(target), tw, th, region);
             groupStart = i + 1;
         }
+    }
+    if (frame.ui && m_ui)
+    {
+        // After every camera and post effect, at the window's full resolution.
+        m_ui->Draw(
+            *frame.ui, [this](const RenderTexture* t) { return TargetFbo(t); },
+            [](const RenderTexture* t)
+            {
+                const auto* gpu = static_cast<const GLTexture*>(t->Gpu().Get());
+                return gpu ? gpu->texture : 0u;
+            },
+            m_stats);
     }
     DrawOverlay(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

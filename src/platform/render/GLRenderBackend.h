@@ -9,6 +9,7 @@
 namespace tw
 {
 
+class GLUIRenderer;
 class Material;
 class Mesh;
 class Texture;
@@ -157,6 +158,7 @@ private:
     unsigned TargetFbo(const RenderTexture* target);
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::unique_ptr<GLUIRenderer> m_ui; // the UI canvases (null when its shader failed)
     std::array<LitProgram, LIT_VARIANTS> m_lit{};
     LitProgram* m_currentLit = nullptr;
     CameraUniforms m_cameraUniforms;

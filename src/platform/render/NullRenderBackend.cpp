@@ -2,6 +2,7 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSimulation.h"
+#include "platform/render/UIDrawData.h"
 
 namespace tw
 {
@@ -32,6 +33,12 @@ void NullRenderBackend::Render(const RenderFrame& frame)
     m_stats.overlayTexts = frame.overlayTexts;
     m_stats.overlayRects = frame.overlayRects;
     m_stats.overlayQuads = static_cast<int>(frame.overlay.size());
+    if (frame.ui)
+    {
+        m_stats.uiDrawCalls = static_cast<int>(frame.ui->batches.size());
+        m_stats.uiVertices = static_cast<int>(frame.ui->vertices.size());
+        m_stats.drawCalls += m_stats.uiDrawCalls;
+    }
     ++m_frames;
     m_totalDraws += m_stats.drawCalls;
 }
