@@ -16,6 +16,7 @@ class SdlInput;
 class WindowFrontEnd;
 class TweenSystem;
 class UISystem;
+class UIScriptRunner;
 } // namespace tw
 
 namespace tw
@@ -44,6 +45,9 @@ private:
     int RunHeadless();
     int RunWindowed();
     int ReplayExitCode() const;
+    // The run's exit code once the frame loop has ended: the UI script's, else the replay's.
+    int ExitCode();
+    bool ScriptFinished() const;
     void Shutdown();
 
     void CreateSystems();
@@ -59,6 +63,7 @@ private:
     std::unique_ptr<LevelResultLog> m_resultLog;
     std::unique_ptr<ReplaySystem> m_replaySystem;
     std::unique_ptr<UISystem> m_uiSystem;
+    std::unique_ptr<UIScriptRunner> m_uiScript;
 };
 
 } // namespace tw

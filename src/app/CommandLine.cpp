@@ -89,7 +89,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             o.windowMode = AppOptions::WindowMode::Fullscreen;
         }
         else if (flag == "--level" || flag == "--record" || flag == "--replay" || flag == "--screenshot" ||
-                 flag == "--data-dir" || flag == "--link" || flag == "--device-model")
+                 flag == "--data-dir" || flag == "--link" || flag == "--device-model" ||
+                 flag == "--ui-script")
         {
             if (!value(v))
             {
@@ -100,10 +101,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
                 result.error = flag + " needs a non-empty value";
                 return result;
             }
-            std::string* targets[] = {&o.level,   &o.record, &o.replay,     &o.screenshot,
-                                      &o.dataDir, &o.link,   &o.deviceModel};
-            const char* names[] = {"--level",    "--record", "--replay",      "--screenshot",
-                                   "--data-dir", "--link",   "--device-model"};
+            std::string* targets[] = {&o.level,   &o.record, &o.replay,      &o.screenshot,
+                                      &o.dataDir, &o.link,   &o.deviceModel, &o.uiScript};
+            const char* names[] = {"--level",    "--record", "--replay",       "--screenshot",
+                                   "--data-dir", "--link",   "--device-model", "--ui-script"};
             for (size_t k = 0; k < std::size(names); ++k)
             {
                 if (flag == names[k])
@@ -188,6 +189,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     {
         result.error = "--record and --replay cannot be used together";
     }
+    else if (!o.uiScript.empty() && !o.replay.empty())
+    {
+        result.error = "--ui-script and --replay cannot be used together: a replay is the run's only input";
+    }
     return result;
 }
 
@@ -207,6 +212,9 @@ std::string UsageText()
            "  --device-model S        the device model to report\n"
            "  --safe-area X,Y,W,H     the safe area to report, in pixels\n"
            "  --log-level LEVEL       info, warning or error\n"
+           "  --ui-script FILE        after the boot, run the UI commands in FILE (wait, wait-screen,\n"
+           "                          wait-popup, click, click-text, press, key, expect-text,\n"
+           "                          screenshot, dump); exits 0 when every line passed, else 1\n"
            "  --help, --version\n";
 }
 

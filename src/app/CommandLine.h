@@ -32,6 +32,7 @@ struct AppOptions
     std::string deviceModel;      // --device-model S
     std::optional<Rect> safeArea; // --safe-area X,Y,W,H
     std::string logLevel;         // --log-level info|warning|error
+    std::string uiScript;         // --ui-script FILE: drive the UI by a script after the boot
     bool help = false;
     bool version = false;
 };
