@@ -37,6 +37,11 @@ void Canvas::OnDisable()
     EnabledList<Canvas>::Remove(this);
 }
 
+Canvas::~Canvas()
+{
+    EnabledList<Canvas>::Remove(this);
+}
+
 void Canvas::OnDestroy()
 {
     EnabledList<Canvas>::Remove(this);

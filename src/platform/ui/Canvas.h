@@ -30,6 +30,8 @@ class Canvas : public Component
 public:
     static void Describe(TypeDescriptor<Canvas>& d);
 
+    ~Canvas() override;
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

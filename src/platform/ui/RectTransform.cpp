@@ -49,7 +49,16 @@ Vector2 RectTransform::PivotPositionIn(const Rect& parentRect) const
 
 Rect RectTransform::GetRect() const
 {
-    return RectIn(ParentRect());
+    if (const RectTransform* parent = ParentRectTransform())
+    {
+        return RectIn(parent->GetRect());
+    }
+    // A canvas sizes its own rectangle to its target, so it reads right before the first UI frame.
+    if (Canvas* canvas = GetGameObject().GetComponent<Canvas>())
+    {
+        canvas->UpdateRootRect();
+    }
+    return RectIn(Rect{});
 }
 
 Rect RectTransform::ApplyLayout(const Rect& parentRect)
@@ -113,9 +122,10 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max)
 
 void RectTransform::SetPivot(Vector2 v)
 {
-    const Rect r = GetRect();
+    // The pivot's point between the anchors moves with the pivot too, so only the part of the size
+    // beyond the anchors' span is left to make up.
     const Vector2 delta = v - m_pivot;
-    m_anchoredPosition += Vector2{delta.x * r.width, delta.y * r.height};
+    m_anchoredPosition += Vector2::Scale(delta, m_sizeDelta);
     m_pivot = v;
     SyncTransform();
 }

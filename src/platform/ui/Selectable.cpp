@@ -55,6 +55,11 @@ void Selectable::OnDisable()
     RefreshState();
 }
 
+Selectable::~Selectable()
+{
+    EnabledList<Selectable>::Remove(this);
+}
+
 void Selectable::OnDestroy()
 {
     EnabledList<Selectable>::Remove(this);

@@ -73,6 +73,8 @@ public:
 
     static void Describe(TypeDescriptor<Selectable>& d);
 
+    ~Selectable() override;
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

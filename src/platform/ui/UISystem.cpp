@@ -11,6 +11,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/text/TextEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +121,18 @@ void UISystem::Build(World& world)
     }
     m_builder.Finish();
     const SpriteAtlas& atlas = SpriteAtlas::Shared();
-    m_drawData = m_builder.Data(atlas.GetTexture(), {});
+    UIGlyphAtlasView glyphs;
+    if (Text::AnyLaidOut())
+    {
+        const TextEngine& text = TextEngine::Instance();
+        glyphs.pixels = text.AtlasPixels();
+        glyphs.width = text.AtlasWidth();
+        glyphs.height = text.AtlasHeight();
+        glyphs.version = text.AtlasVersion();
+        glyphs.distanceField = text.AtlasIsDistanceField();
+        glyphs.distanceRange = text.AtlasSpread();
+    }
+    m_drawData = m_builder.Data(atlas.GetTexture(), glyphs);
     m_stats.batches = static_cast<int>(m_drawData.batches.size());
     m_stats.vertices = static_cast<int>(m_drawData.vertices.size());
     m_stats.indices = static_cast<int>(m_drawData.indices.size());

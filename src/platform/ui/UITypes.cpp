@@ -9,7 +9,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UIPolyline.h"
+#include "platform/ui/UIShape.h"
 
 namespace tw
 {
@@ -29,6 +35,12 @@ void RegisterUITypes()
     RegisterEnum<Image::FillMethod>({"Horizontal", "Vertical", "Radial360"});
     RegisterEnum<Selectable::Transition>({"None", "ColorTint", "SpriteSwap"});
     RegisterEnum<Selectable::Navigation>({"None", "Automatic"});
+    RegisterEnum<Slider::Direction>({"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+    RegisterEnum<ScrollRect::MovementType>({"Unrestricted", "Elastic", "Clamped"});
+    RegisterEnum<UIShape::ShapeType>({"RoundedRectangle", "Circle"});
+    RegisterEnum<TextFace>({"Display", "Body", "Icon"});
+    RegisterEnum<TextHorizontalAlignment>({"Left", "Center", "Right"});
+    RegisterEnum<TextVerticalAlignment>({"Top", "Middle", "Bottom"});
 
     TypeRegistry& types = TypeRegistry::Instance();
     types.RegisterComponent<RectTransform>("RectTransform");
@@ -38,6 +50,12 @@ void RegisterUITypes()
     types.RegisterComponent<Image>("Image");
     types.RegisterComponent<Button>("Button");
     types.RegisterComponent<RectMask>("RectMask");
+    types.RegisterComponent<Text>("Text");
+    types.RegisterComponent<Toggle>("Toggle");
+    types.RegisterComponent<Slider>("Slider");
+    types.RegisterComponent<ScrollRect>("ScrollRect");
+    types.RegisterComponent<UIShape>("UIShape");
+    types.RegisterComponent<UIPolyline>("UIPolyline");
 }
 
 } // namespace tw
