@@ -15,6 +15,8 @@ class PhysicsSystem;
 class SdlInput;
 class WindowFrontEnd;
 class TweenSystem;
+class UISystem;
+class UIScriptRunner;
 } // namespace tw
 
 namespace tw
@@ -43,6 +45,9 @@ private:
     int RunHeadless();
     int RunWindowed();
     int ReplayExitCode() const;
+    // The run's exit code once the frame loop has ended: the UI script's, else the replay's.
+    int ExitCode();
+    bool ScriptFinished() const;
     void Shutdown();
 
     void CreateSystems();
@@ -57,6 +62,8 @@ private:
     std::unique_ptr<SdlInput> m_sdlInput;
     std::unique_ptr<LevelResultLog> m_resultLog;
     std::unique_ptr<ReplaySystem> m_replaySystem;
+    std::unique_ptr<UISystem> m_uiSystem;
+    std::unique_ptr<UIScriptRunner> m_uiScript;
 };
 
 } // namespace tw

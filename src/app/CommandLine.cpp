@@ -93,7 +93,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             o.windowMode = AppOptions::WindowMode::Fullscreen;
         }
         else if (flag == "--level" || flag == "--record" || flag == "--replay" || flag == "--screenshot" ||
-                 flag == "--data-dir" || flag == "--link" || flag == "--device-model")
+                 flag == "--data-dir" || flag == "--link" || flag == "--device-model" ||
+                 flag == "--ui-script")
         {
             if (!value(v))
             {
@@ -104,10 +105,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
                 result.error = flag + " needs a non-empty value";
                 return result;
             }
-            std::string* targets[] = {&o.level,   &o.record, &o.replay,     &o.screenshot,
-                                      &o.dataDir, &o.link,   &o.deviceModel};
-            const char* names[] = {"--level",    "--record", "--replay",      "--screenshot",
-                                   "--data-dir", "--link",   "--device-model"};
+            std::string* targets[] = {&o.level,   &o.record, &o.replay,      &o.screenshot,
+                                      &o.dataDir, &o.link,   &o.deviceModel, &o.uiScript};
+            const char* names[] = {"--level",    "--record", "--replay",       "--screenshot",
+                                   "--data-dir", "--link",   "--device-model", "--ui-script"};
             for (size_t k = 0; k < std::size(names); ++k)
             {
                 if (flag == names[k])
@@ -192,6 +193,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     {
         result.error = "--record and --replay cannot be used together";
     }
+    else if (!o.uiScript.empty() && !o.replay.empty())
+    {
+        result.error = "--ui-script and --replay cannot be used together: a replay is the run's only input";
+    }
     return result;
 }
 
@@ -212,6 +217,9 @@ std::string UsageText()
            "  --safe-area X,Y,W,H     the safe area to report, in pixels\n"
            "  --log-level LEVEL       info, warning or error\n"
            "  --developer-panel       open the developer panel (F1 toggles it)\n"
+           "  --ui-script FILE        after the boot, run the UI commands in FILE (wait, wait-screen,\n"
+           "                          wait-popup, click, click-text, press, key, expect-text,\n"
+           "                          screenshot, dump); exits 0 when every line passed, else 1\n"
            "  --help, --version\n";
 }
 

@@ -8,6 +8,7 @@
 #include "device/DeviceQuality.h"
 #include "elements/InteractiveElementController.h"
 #include "game/LoadingController.h"
+#include "game/SRResources.h"
 #include "game/SingletonObjectHelper.h"
 #include "input/InputUtility.h"
 #include "level/LastBallTriggerController.h"
@@ -15,11 +16,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/i18n/Localization.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/services/AnalyticsServices.h"
 #include "services/BroadcastController.h"
 #include "services/DeepLinks.h"
 #include "services/PrivacyController.h"
 #include "services/RecordingController.h"
+#include "ui/UIController.h"
 
 namespace tw
 {
@@ -41,6 +44,10 @@ GameController* GameController::Instance()
 LoadingController* GameController::GetLoadingController() const
 {
     return m_loadingController.Get();
+}
+UIController* GameController::GetUIController() const
+{
+    return m_uiController.Get();
 }
 GameData* GameController::GetGameData() const
 {
@@ -120,6 +127,7 @@ Routine GameController::Boot()
     m_loadPhase = 4;
     co_await NextFrame{};
 
+    m_uiController = CreateUI();
     m_loadPhase = 5;
     co_await NextFrame{};
 
@@ -139,7 +147,11 @@ void GameController::Update()
     }
     if (!s_createdOnDemand && !m_shownFirstScreen)
     {
-        // The UI controller shows the first screen once it exists.
+        // There are no developer options yet to skip the splash screens.
+        if (UIController* ui = GetUIController())
+        {
+            ui->ShowScreen(UIController::ScreenType::CompanySplash);
+        }
         m_shownFirstScreen = true;
     }
     // Until the HUD's buttons exist, the arrow keys are RED (left) and BLUE (right).
@@ -151,6 +163,24 @@ void GameController::Update()
     {
         RestartLevel();
     }
+}
+
+UIController* GameController::CreateUI()
+{
+    World& world = GetGameObject().GetWorld();
+    if (UIController* existing = world.FindFirstObjectOfType<UIController>())
+    {
+        return existing;
+    }
+    const std::string_view path = SRResources::Templates::UI().Path();
+    GameObject* root = SceneLoader::Instantiate(world, path);
+    UIController* ui = root ? root->GetComponent<UIController>() : nullptr;
+    if (root && !ui)
+    {
+        Log::Error(
+            Concat(path, ": the UI template has no UIController on its root; the game runs without its UI"));
+    }
+    return ui;
 }
 
 void GameController::HandleLevelReset(Level& level)
