@@ -24,11 +24,14 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/services/LocalGameServicesPlatform.h"
+#include "platform/store/AchievementTable.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
 #include "services/DeepLinks.h"
 #include "services/DisableAnalyticsAtStartup.h"
+#include "services/GameServicesController.h"
 
 #include <algorithm>
 #include <atomic>
@@ -80,6 +83,11 @@ bool Application::Initialise()
         }
         SettingsStore::Install(SettingsStore::Open(dataDir / SettingsStore::FILE_NAME));
     }
+    // The local game-services provider keeps its achievements beside the settings.
+    const std::filesystem::path& storePath = SettingsStore::Current().Path();
+    GameServicesPlatform::Install(std::make_unique<LocalGameServicesPlatform>(
+        storePath.empty() ? std::make_unique<AchievementTable>() : AchievementTable::Open(storePath),
+        GameServicesController::AchievementIds()));
 
     RegisterGameTypes();
     DisableAnalyticsAtStartup::OnRuntimeMethodLoad();

@@ -76,6 +76,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         {
             o.version = true;
         }
+        else if (flag == "--achievements")
+        {
+            o.achievements = true;
+        }
         else if (flag == "--headless")
         {
             o.headless = true;
@@ -89,7 +93,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             o.windowMode = AppOptions::WindowMode::Fullscreen;
         }
         else if (flag == "--level" || flag == "--record" || flag == "--replay" || flag == "--screenshot" ||
-                 flag == "--data-dir" || flag == "--link" || flag == "--device-model")
+                 flag == "--data-dir" || flag == "--link" || flag == "--device-model" ||
+                 flag == "--record-video")
         {
             if (!value(v))
             {
@@ -100,10 +105,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
                 result.error = flag + " needs a non-empty value";
                 return result;
             }
-            std::string* targets[] = {&o.level,   &o.record, &o.replay,     &o.screenshot,
-                                      &o.dataDir, &o.link,   &o.deviceModel};
-            const char* names[] = {"--level",    "--record", "--replay",      "--screenshot",
-                                   "--data-dir", "--link",   "--device-model"};
+            std::string* targets[] = {&o.level,   &o.record, &o.replay,      &o.screenshot,
+                                      &o.dataDir, &o.link,   &o.deviceModel, &o.recordVideo};
+            const char* names[] = {"--level",    "--record", "--replay",       "--screenshot",
+                                   "--data-dir", "--link",   "--device-model", "--record-video"};
             for (size_t k = 0; k < std::size(names); ++k)
             {
                 if (flag == names[k])
@@ -188,6 +193,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     {
         result.error = "--record and --replay cannot be used together";
     }
+    else if (!o.recordVideo.empty() && o.headless)
+    {
+        result.error = "--record-video needs a renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
+                       "without a display)";
+    }
     return result;
 }
 
@@ -207,6 +217,8 @@ std::string UsageText()
            "  --device-model S        the device model to report\n"
            "  --safe-area X,Y,W,H     the safe area to report, in pixels\n"
            "  --log-level LEVEL       info, warning or error\n"
+           "  --achievements          print each achievement's progress from the data folder and exit\n"
+           "  --record-video FILE     record the run to a video clip (with --replay: render the replay)\n"
            "  --help, --version\n";
 }
 

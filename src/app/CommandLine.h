@@ -32,6 +32,8 @@ struct AppOptions
     std::string deviceModel;      // --device-model S
     std::optional<Rect> safeArea; // --safe-area X,Y,W,H
     std::string logLevel;         // --log-level info|warning|error
+    bool achievements = false;    // --achievements: print each achievement's progress and exit
+    std::string recordVideo;      // --record-video FILE: record the run to a video clip
     bool help = false;
     bool version = false;
 };

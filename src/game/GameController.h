@@ -11,13 +11,17 @@ namespace tw
 {
 
 class BallController;
+class BroadcastController;
 class ContinueController;
 class GameData;
+class GameServicesController;
 class InteractiveElementController;
 class LastBallTriggerController;
 class Level;
 class LevelData;
 class LoadingController;
+class PrivacyController;
+class RecordingController;
 
 // Root of the running game: one per process, on an object that survives every scene load. It
 // builds the game-wide controllers one boot phase per frame, remembers the level the player chose
@@ -54,6 +58,10 @@ public:
     BallController* GetBallController() const;
     InteractiveElementController* GetInteractiveElementController() const;
     LastBallTriggerController* GetLastBallTriggerController() const;
+    GameServicesController* GetGameServices() const;
+    RecordingController* GetRecordingController() const;
+    BroadcastController* GetBroadcastController() const;
+    PrivacyController* GetPrivacyController() const;
     Level* CurrentLevel() const;
     LevelData* CurrentLevelData() const { return m_currentLevelData.get(); }
     const std::shared_ptr<LevelData>& SharedCurrentLevelData() const { return m_currentLevelData; }
@@ -82,6 +90,10 @@ private:
     Ref<BallController> m_ballController;
     Ref<InteractiveElementController> m_interactiveElementController;
     Ref<LastBallTriggerController> m_lastBallTriggerController;
+    Ref<GameServicesController> m_gameServices;
+    Ref<RecordingController> m_recordingController;
+    Ref<BroadcastController> m_broadcastController;
+    Ref<PrivacyController> m_privacyController;
     Ref<Level> m_currentLevel;
     std::shared_ptr<LevelData> m_currentLevelData;
     int m_loadPhase = 0;
