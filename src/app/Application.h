@@ -15,6 +15,7 @@ class PhysicsSystem;
 class SdlInput;
 class WindowFrontEnd;
 class TweenSystem;
+class VideoRecordingPlatform;
 } // namespace tw
 
 namespace tw
@@ -46,6 +47,9 @@ private:
     void Shutdown();
 
     void CreateSystems();
+    bool SetUpRecording();
+    void ToggleClip();
+    bool FinishRecording();
 
     AppOptions m_options;
     std::unique_ptr<World> m_world;
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<SdlInput> m_sdlInput;
     std::unique_ptr<LevelResultLog> m_resultLog;
     std::unique_ptr<ReplaySystem> m_replaySystem;
+    VideoRecordingPlatform* m_recorder = nullptr; // installed as the recording platform
 };
 
 } // namespace tw

@@ -11,8 +11,10 @@ union SDL_Event;
 namespace tw
 {
 
+class GLFrameReadback;
 class Renderer;
 class RenderSystem;
+class VideoRecordingPlatform;
 class Window;
 class World;
 
@@ -46,11 +48,17 @@ public:
     bool WriteScreenshot(const std::filesystem::path& path);
     Renderer& GetRenderer() { return *m_renderer; }
 
+    // Frames for clips: from now on every presented frame the recorder wants is read back and
+    // handed to it (null stops). FlushRecording hands over the frames still being read back.
+    void SetRecorder(VideoRecordingPlatform* recorder);
+    void FlushRecording();
+
 private:
     WindowFrontEnd() = default;
     void HandleWindowKey(const SDL_Event& event);
     void SizeChanged();
     std::filesystem::path NextScreenshotPath() const;
+    void FeedRecorder();
 
     World* m_world = nullptr;
     std::unique_ptr<Window> m_window;
@@ -58,6 +66,9 @@ private:
     std::unique_ptr<RenderSystem> m_renderSystem;
     EventHandler m_eventHandler;
     ResizeHandler m_resizeHandler;
+    VideoRecordingPlatform* m_recorder = nullptr;
+    std::unique_ptr<GLFrameReadback> m_readback;
+    unsigned long long m_lastCapture = 0;
     unsigned long long m_lastCounter = 0;
     unsigned long long m_frameStart = 0;
     bool m_quit = false;
