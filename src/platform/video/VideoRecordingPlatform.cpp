@@ -7,6 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 // Ownership of the frame buffers moves with the commands: a slot taken from the free list belongs
 // to the main thread until its Frame command is queued, then to the worker until it is put back.
 // The mutex hand-over orders the pixel copies. The worker never logs (the log is main-thread
@@ -234,13 +240,22 @@ void VideoRecordingPlatform::SubmitFrame(const std::uint8_t* rgba, int width, in
             return;
         }
     }
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    // Every free buffer grows at once (a new clip size), so no later frame allocates.
+    for (int i = 0; i < m_freeCount; ++i)
+    {
+        Slot& idle = m_slots[static_cast<size_t>(m_freeSlots[static_cast<size_t>(i)])];
+        if (idle.pixels.size() < bytes)
+        {
+            idle.pixels.resize(bytes);
+        }
+    }
     const int index = m_freeSlots[static_cast<size_t>(--m_freeCount)];
     lock.unlock();
     Slot& slot = m_slots[static_cast<size_t>(index)];
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (slot.pixels.size() < bytes)
     {
-        slot.pixels.resize(bytes); // once per clip size; later frames reuse it
+        slot.pixels.resize(bytes);
     }
     std::memcpy(slot.pixels.data(), rgba, bytes);
     slot.width = width;
@@ -259,6 +274,11 @@ void VideoRecordingPlatform::Push(std::unique_lock<std::mutex>& lock, Command co
 
 void VideoRecordingPlatform::Work()
 {
+#ifdef __linux__
+    // The encoder gives way to the game: behind, it drops frames of a live clip rather than slow
+    // the frame down. (Its own threads, made when a clip opens, inherit this.)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
     std::unique_ptr<VideoEncoder> encoder;
     Clip clip;
     bool clipFailed = false;
