@@ -54,6 +54,24 @@ def area_scenes(area):
     return scenes
 
 
+def template_elements(template):
+    """(path below the template's root, colour) of the components in a template that are elements."""
+    found = []
+
+    def walk(obj, path):
+        if "template" in obj:
+            for sub, colour in template_elements(obj["template"]):
+                found.append(("/".join(p for p in (path, sub) if p), colour))
+        for c in obj.get("components", []):
+            if "m_elementType" in c.get("fields", {}):
+                found.append((path, c["fields"]["m_elementType"]))
+        for child in obj.get("children", []):
+            walk(child, "/".join(p for p in (path, child.get("name", "GameObject")) if p))
+
+    walk(read_json(template + ".template.json")["objects"][0], "")
+    return found
+
+
 def scene_elements(level):
     """(path, colour) of the level scene's interactive elements, paths as replays name them."""
     scene = read_json(f"Scenes/{level}.scene.json")
@@ -66,14 +84,11 @@ def scene_elements(level):
             name = read_json(template + ".template.json")["objects"][0].get("name", "GameObject")
         path = f"{prefix}/{name}" if prefix else name
         if template.startswith("Templates/Elements/") and not template.endswith(NOT_ELEMENTS):
-            colour = None
-            for o in obj.get("overrides", []):
-                colour = o.get("fields", {}).get("m_elementType", colour)
-            if colour is None:
-                root = read_json(template + ".template.json")["objects"][0]
-                for c in root.get("components", []):
-                    colour = c.get("fields", {}).get("m_elementType", colour)
-            found.append((path, colour or "Blue"))
+            for sub, colour in template_elements(template):
+                for o in obj.get("overrides", []):
+                    if o.get("path", "") == sub:
+                        colour = o.get("fields", {}).get("m_elementType", colour)
+                found.append(("/".join(p for p in (path, sub) if p), colour))
         for child in obj.get("children", []):
             walk(child, path)
 
