@@ -135,7 +135,11 @@ nlohmann::json ReadAsset(const std::string& relative)
 
 // The level's scene data names the scene, has limits in the order the medals need, and a nickname
 // that the English term table holds under NICKNAME_<scene> for the other languages to translate.
-TEST_P(LevelContentTest, SceneDataIsCompleteAndNamed)
+class SceneDataTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(SceneDataTest, IsCompleteAndNamed)
 {
     const std::string level = GetParam();
     const nlohmann::json data = ReadAsset("Gameplay/SceneData/" + level + ".asset.json");
@@ -158,6 +162,16 @@ TEST_P(LevelContentTest, SceneDataIsCompleteAndNamed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelContentTest, ::testing::ValuesIn(LEVELS),
+                         [](const ::testing::TestParamInfo<const char*>& param)
+                         { return std::string(param.param); });
+INSTANTIATE_TEST_SUITE_P(Shipped, SceneDataTest, ::testing::ValuesIn(LEVELS),
+                         [](const ::testing::TestParamInfo<const char*>& param)
+                         { return std::string(param.param); });
+
+// Areas 4 to 6: portals, cannons and gravity fields.
+const std::array<const char*, 6> PORTAL_CANNON_FIELD_LEVELS = {"L05_01", "L05_02", "L05_03",
+                                                               "L05_04", "L05_05", "L05_06"};
+INSTANTIATE_TEST_SUITE_P(Areas4To6, LevelContentTest, ::testing::ValuesIn(PORTAL_CANNON_FIELD_LEVELS),
                          [](const ::testing::TestParamInfo<const char*>& param)
                          { return std::string(param.param); });
 
