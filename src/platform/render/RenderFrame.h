@@ -88,6 +88,10 @@ struct RenderFrame
     QualityPreset quality{};
     int screenWidth = 0;
     int screenHeight = 0;
+    // The screen's cameras draw at this fraction of its width and height into an off-screen
+    // target, which is then upscaled onto the screen; render textures and the overlay always draw
+    // at their full size.
+    float renderScale = 1.0f;
 };
 
 struct RenderStats
@@ -100,7 +104,8 @@ struct RenderStats
     int exactSpheres = 0; // spheres drawn exactly, pixel by pixel, instead of as meshes
     int overlayTexts = 0; // DrawText calls that drew
     int overlayRects = 0;
-    int overlayQuads = 0; // glyphs and rectangles
+    int overlayQuads = 0;     // glyphs and rectangles
+    float renderScale = 1.0f; // what the screen's cameras drew at (1 when a smaller target failed)
 };
 
 } // namespace tw
