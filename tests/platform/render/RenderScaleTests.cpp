@@ -1,4 +1,5 @@
 #include "RenderFixture.h"
+#include "platform/render/UIDrawData.h"
 #include "support/LogCapture.h"
 
 #include <cstring>
@@ -9,6 +10,33 @@ namespace
 {
 
 using RenderScaleTest = RenderFixture;
+
+// One solid UI rectangle, 60 by 40 pixels, 20 pixels in from the screen's bottom-right corner.
+struct UIPanel
+{
+    UIVertex vertices[4];
+    std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    UIBatch batch;
+    UIDrawData data;
+
+    UIPanel(int screenWidth)
+    {
+        const float x0 = static_cast<float>(screenWidth - 80), x1 = x0 + 60.0f, y0 = 20.0f, y1 = 60.0f;
+        const float corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (int i = 0; i < 4; ++i)
+        {
+            vertices[i].x = corners[i][0];
+            vertices[i].y = corners[i][1];
+            vertices[i].r = 200, vertices[i].g = 40, vertices[i].b = 40;
+        }
+        batch.targetWidth = screenWidth;
+        batch.targetHeight = RenderFixture::HEIGHT;
+        batch.indexCount = 6;
+        data.vertices = vertices;
+        data.indices = indices;
+        data.batches = {&batch, 1};
+    }
+};
 
 // A white box with sharp edges in front of the camera, a dark panel over part of the view and
 // white text on the panel.
@@ -54,6 +82,8 @@ TEST_F(RenderScaleTest, OverlayStaysSharpWhileTheSceneIsDrawnSmaller)
     ASSERT_TRUE(m_renderer->Font().Ready()) << "DejaVu Sans (fonts-dejavu-core) is needed for this test";
     Material white(*Shader::Find("Unlit"));
     auto box = MeshFactory::Box();
+    UIPanel ui(WIDTH);
+    m_renderer->SetUIDrawData(&ui.data);
     const PixelBuffer full = Shot("scale-full", [&](Renderer& r) { Scene(r, white, *box); });
     EXPECT_EQ(m_renderer->Stats().renderScale, 1.0f);
     m_renderer->SetRenderScale(0.5f);
@@ -63,6 +93,8 @@ TEST_F(RenderScaleTest, OverlayStaysSharpWhileTheSceneIsDrawnSmaller)
 
     // The panel and its text (rows 150 to 210 from the top) are the same pixel for pixel.
     EXPECT_TRUE(SameIn(full, half, 20, 150, 220, 210)) << "the overlay draws at full resolution";
+    EXPECT_TRUE(SameIn(full, half, WIDTH - 82, HEIGHT - 62, WIDTH - 18, HEIGHT - 18)) << "and so does the UI";
+    EXPECT_GT(half.At(WIDTH - 50, HEIGHT - 40).r, 0.7f) << "the UI rectangle is there";
     int text = 0;
     for (int y = 150; y < 210; ++y)
     {
