@@ -39,6 +39,13 @@ float Snap(float v, float pixelsPerUnit)
     return pixelsPerUnit > 0 ? std::round(v * pixelsPerUnit) / pixelsPerUnit : v;
 }
 
+// Sizes are clamped to what a screen can show; NaN reads as 0 (nothing drawn).
+float SaneSize(float size)
+{
+    constexpr float LARGEST = 4096.0f;
+    return size > 0 ? std::min(size, LARGEST) : 0.0f;
+}
+
 float AlignFactor(int alignment)
 {
     return static_cast<float>(alignment) * 0.5f; // left/top 0, centre/middle 0.5, right/bottom 1
@@ -124,6 +131,9 @@ void TextEngine::Layout(std::string_view utf8, const TextSettings& settings, flo
                         float pixelsPerUnit, TextLayoutResult& out)
 {
     OpenFonts();
+    boxWidth = std::isfinite(boxWidth) ? boxWidth : 0.0f;
+    boxHeight = std::isfinite(boxHeight) ? boxHeight : 0.0f;
+    pixelsPerUnit = std::isfinite(pixelsPerUnit) ? pixelsPerUnit : 0.0f;
     out.quads.clear();
     out.fontSize = settings.fontSize;
     out.preferredWidth = out.preferredHeight = 0;
@@ -140,13 +150,13 @@ void TextEngine::Layout(std::string_view utf8, const TextSettings& settings, flo
     const FontChoice choice{files.data(), stack.files.data(), stack.count};
     out.missingGlyphs = m_shaper->Shape(utf8, choice);
     m_face = face;
-    m_lineSpacing = settings.lineSpacing > 0 ? settings.lineSpacing : 1.0f;
+    m_lineSpacing = settings.lineSpacing > 0 && settings.lineSpacing < 100 ? settings.lineSpacing : 1.0f;
 
-    float size = std::max(settings.fontSize, 0.0f);
+    float size = SaneSize(settings.fontSize);
     if (settings.autoSize)
     {
-        const float lo = std::max(std::min(settings.minSize, settings.maxSize), 0.0f);
-        const float hi = std::max(settings.minSize, settings.maxSize);
+        const float lo = std::min(SaneSize(settings.minSize), SaneSize(settings.maxSize));
+        const float hi = std::max(SaneSize(settings.minSize), SaneSize(settings.maxSize));
         if (Fits(hi, boxWidth, boxHeight, settings.wrap))
         {
             size = hi;
@@ -176,7 +186,7 @@ void TextEngine::Layout(std::string_view utf8, const TextSettings& settings, flo
         }
     }
     out.fontSize = size;
-    if (size <= 0 || stack.count == 0)
+    if (!(size > 0) || stack.count == 0)
     {
         return;
     }
@@ -186,7 +196,7 @@ void TextEngine::Layout(std::string_view utf8, const TextSettings& settings, flo
 
 bool TextEngine::BreakLines(float size, float boxWidth, bool wrap)
 {
-    const float maxWidth = wrap && boxWidth > 0 ? boxWidth / size : 0.0f;
+    const float maxWidth = wrap && boxWidth > 0 && std::isfinite(boxWidth) ? boxWidth / size : 0.0f;
     return m_lines->Break(m_shaper->Glyphs(), maxWidth);
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <hb.h>
+#include <limits>
 #include <string>
 
 namespace tw
@@ -346,6 +347,44 @@ TEST(TextFallback, MalformedUtf8ReadsAsReplacementCharacters)
     TextLayoutResult r;
     Engine().Layout(bad, Settings(TextFace::Body, 20), 100, 100, 1, r);
     EXPECT_EQ(r.missingGlyphs, 0) << "DejaVu Sans draws U+FFFD";
+}
+
+TEST(TextAutoSize, SettingsOutOfRangeStillLayOutSanely)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Bad
+    {
+        const char* rule;
+        float fontSize, minSize, maxSize, boxW, boxH, lineSpacing;
+        bool autoSize;
+    };
+    const Bad cases[] = {
+        {"a NaN font size draws nothing", nan, 10, 20, 100, 100, 1, false},
+        {"a negative font size draws nothing", -5, 10, 20, 100, 100, 1, false},
+        {"a NaN range draws nothing", 20, nan, nan, 100, 100, 1, true},
+        {"an enormous maximum is clamped", 20, 10, 1e30f, 100, 100, 1, true},
+        {"a range given backwards is read forwards", 20, 40, 10, 100, 100, 1, true},
+        {"an infinite box neither wraps nor limits", 20, 10, 40, inf, nan, 1, true},
+        {"a NaN line spacing reads as single", 20, 10, 40, 100, 100, nan, false},
+    };
+    for (const Bad& c : cases)
+    {
+        TextSettings s = Settings(TextFace::Body, c.fontSize);
+        s.autoSize = c.autoSize;
+        s.minSize = c.minSize;
+        s.maxSize = c.maxSize;
+        s.lineSpacing = c.lineSpacing;
+        TextLayoutResult r;
+        Engine().Layout("Play again", s, c.boxW, c.boxH, nan, r);
+        EXPECT_TRUE(std::isfinite(r.fontSize) && r.fontSize >= 0 && r.fontSize <= 4096) << c.rule;
+        for (const TextGlyphQuad& q : r.quads)
+        {
+            ASSERT_TRUE(std::isfinite(q.x0) && std::isfinite(q.y0) && std::isfinite(q.x1) &&
+                        std::isfinite(q.y1))
+                << c.rule;
+        }
+        EXPECT_TRUE(std::isfinite(r.preferredWidth) && std::isfinite(r.preferredHeight)) << c.rule;
+    }
 }
 
 TEST(TextAllocation, RelayingCachedGlyphsAllocatesNothing)
