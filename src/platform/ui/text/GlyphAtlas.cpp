@@ -17,12 +17,14 @@
 // take 2-3 ms per CJK glyph: a Chinese screen would stall for a tenth of a second. So fields are
 // made here from FreeType's antialiased coverage at BASE_SIZE by an exact Euclidean distance
 // transform (DistanceField), forty times faster, within about one percent more error, and still
-// better than any scaled bitmap above 12 pixels. Glyphs are packed on shelves; a full atlas logs
-// once and later glyphs are left out.
+// better than any scaled bitmap above 12 pixels.
+//
+// Glyphs are packed on shelves and stay. A 2048-texel atlas holds about 1100 CJK fields; when a
+// text needs a glyph that no longer fits, the engine clears the atlas and lays that text out
+// again, and the atlas generation tells every other text to do the same.
 
 #include "platform/ui/text/GlyphAtlas.h"
 
-#include "platform/core/Log.h"
 #include "platform/ui/text/FontFile.h"
 
 #include <algorithm>
@@ -32,9 +34,18 @@
 namespace tw
 {
 
-GlyphAtlas::GlyphAtlas() : m_pixels(static_cast<std::size_t>(SIZE) * SIZE, 0)
+GlyphAtlas::GlyphAtlas(int size) : m_pixels(static_cast<std::size_t>(size) * size, 0), m_size(size)
 {
     m_glyphs.reserve(2048);
+}
+
+void GlyphAtlas::Clear()
+{
+    m_glyphs.clear();
+    std::fill(m_pixels.begin(), m_pixels.end(), 0);
+    m_shelfX = m_shelfY = m_shelfHeight = 0;
+    m_full = false;
+    ++m_version;
 }
 
 const AtlasGlyph* GlyphAtlas::Find(int fileSlot, const FontFile& file, std::uint32_t glyph)
@@ -79,27 +90,22 @@ bool GlyphAtlas::Rasterise(const FontFile& file, std::uint32_t glyph, AtlasGlyph
     m_field.Build(bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch,
                   SPREAD, m_fieldTexels);
     const int w = static_cast<int>(bitmap.width) + 2 * SPREAD, h = static_cast<int>(bitmap.rows) + 2 * SPREAD;
-    if (m_shelfX + w + PADDING > SIZE)
+    if (m_shelfX + w + PADDING > m_size)
     {
         m_shelfX = 0;
         m_shelfY += m_shelfHeight + PADDING;
         m_shelfHeight = 0;
     }
-    if (m_shelfY + h + PADDING > SIZE || w + PADDING > SIZE)
+    if (m_shelfY + h + PADDING > m_size || w + PADDING > m_size)
     {
-        if (!m_fullReported)
-        {
-            Log::Error(Concat("TextEngine: the glyph atlas (", SIZE, "x", SIZE,
-                              ") is full; glyphs added from now on are left out"));
-            m_fullReported = true;
-        }
+        m_full = true;
         return false;
     }
     const int x = m_shelfX + PADDING, y = m_shelfY + PADDING;
     for (int row = 0; row < h; ++row)
     {
         const std::uint8_t* src = m_fieldTexels.data() + static_cast<std::ptrdiff_t>(row) * w;
-        std::copy(src, src + w, m_pixels.begin() + static_cast<std::ptrdiff_t>(y + row) * SIZE + x);
+        std::copy(src, src + w, m_pixels.begin() + static_cast<std::ptrdiff_t>(y + row) * m_size + x);
     }
     m_shelfX += w + PADDING;
     m_shelfHeight = std::max(m_shelfHeight, h + PADDING);
@@ -111,10 +117,11 @@ bool GlyphAtlas::Rasterise(const FontFile& file, std::uint32_t glyph, AtlasGlyph
     out.top = -static_cast<float>(slot->bitmap_top + SPREAD) * EM;
     out.width = static_cast<float>(w) * EM;
     out.height = static_cast<float>(h) * EM;
-    out.u0 = static_cast<float>(x) / SIZE;
-    out.v0 = static_cast<float>(y) / SIZE;
-    out.u1 = static_cast<float>(x + w) / SIZE;
-    out.v1 = static_cast<float>(y + h) / SIZE;
+    const float texel = 1.0f / static_cast<float>(m_size);
+    out.u0 = static_cast<float>(x) * texel;
+    out.v0 = static_cast<float>(y) * texel;
+    out.u1 = static_cast<float>(x + w) * texel;
+    out.v1 = static_cast<float>(y + h) * texel;
     return true;
 }
 

@@ -74,8 +74,8 @@ TextEngine& TextEngine::Instance()
     return s_instance;
 }
 
-TextEngine::TextEngine(FontFiles files)
-    : m_paths(std::move(files)), m_atlas(std::make_unique<GlyphAtlas>()),
+TextEngine::TextEngine(FontFiles files, int atlasSize)
+    : m_paths(std::move(files)), m_atlas(std::make_unique<GlyphAtlas>(std::clamp(atlasSize, 64, 8192))),
       m_shaper(std::make_unique<TextShaper>()), m_lines(std::make_unique<TextLineBreaker>())
 {
 }
@@ -191,7 +191,31 @@ void TextEngine::Layout(std::string_view utf8, const TextSettings& settings, flo
         return;
     }
     BreakLines(size, boxWidth, settings.wrap);
+    // Still full from a text that alone overflowed the atlas: no more clearing, or every layout
+    // would clear it again.
+    const bool wasFull = m_atlas->Full();
     EmitQuads(settings, size, boxWidth, boxHeight, pixelsPerUnit, out);
+    if (m_atlas->Full() && !wasFull)
+    {
+        // Make room: start the atlas afresh with this text's glyphs; every other text sees the
+        // generation change and lays itself out again.
+        if (!m_atlasResetReported)
+        {
+            Log::Warning(Concat("TextEngine: the glyph atlas (", m_atlas->Size(), "x", m_atlas->Size(),
+                                ") is full; it is cleared and every text is laid out again"));
+            m_atlasResetReported = true;
+        }
+        m_atlas->Clear();
+        ++m_generation;
+        out.quads.clear();
+        EmitQuads(settings, size, boxWidth, boxHeight, pixelsPerUnit, out);
+        if (m_atlas->Full() && !m_atlasFullReported)
+        {
+            Log::Error(Concat("TextEngine: one text needs more glyphs than the atlas (", m_atlas->Size(), "x",
+                              m_atlas->Size(), ") holds; the rest are left out"));
+            m_atlasFullReported = true;
+        }
+    }
 }
 
 bool TextEngine::BreakLines(float size, float boxWidth, bool wrap)
@@ -269,12 +293,17 @@ void TextEngine::EmitQuads(const TextSettings& settings, float size, float boxWi
 
 int TextEngine::AtlasWidth() const
 {
-    return GlyphAtlas::SIZE;
+    return m_atlas->Size();
 }
 
 int TextEngine::AtlasHeight() const
 {
-    return GlyphAtlas::SIZE;
+    return m_atlas->Size();
+}
+
+std::uint32_t TextEngine::AtlasGeneration() const
+{
+    return m_generation;
 }
 
 const std::uint8_t* TextEngine::AtlasPixels() const

@@ -28,9 +28,11 @@ class TextLineBreaker;
 // stack serves; a character that no file has is drawn as the last file's missing-glyph box and
 // counted in TextLayoutResult::missingGlyphs.
 //
-// Atlas: glyphs are rasterised on first use as signed distance fields (see GlyphAtlas.h), so one
-// rasterisation serves every size. AtlasVersion changes whenever glyphs are added; re-upload the
-// texture then. When the atlas is full, the glyphs that do not fit are logged once and left out.
+// Atlas: glyphs are rasterised on first use as signed distance fields (see GlyphAtlas.cpp), so one
+// rasterisation serves every size. AtlasVersion changes whenever texels change; re-upload the
+// texture then. When a text needs a glyph that no longer fits, the atlas is cleared (logged once)
+// and that text laid out again; AtlasGeneration then changes, and every layout made before it is
+// stale: lay those texts out again before drawing them.
 //
 // Allocation: Layout of a text whose glyphs are all in the atlas allocates nothing once `out` and
 // the engine's scratch storage have grown to the text's length. Main thread only.
@@ -52,7 +54,8 @@ public:
     // The engine the UI uses, created with FontFiles::Defaults() on first call.
     static TextEngine& Instance();
 
-    explicit TextEngine(FontFiles files = FontFiles::Defaults());
+    // atlasSize: texels along the atlas's side (tests use small ones).
+    explicit TextEngine(FontFiles files = FontFiles::Defaults(), int atlasSize = 2048);
     ~TextEngine();
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
@@ -73,6 +76,7 @@ public:
     int AtlasHeight() const;
     const std::uint8_t* AtlasPixels() const;
     std::uint32_t AtlasVersion() const;
+    std::uint32_t AtlasGeneration() const;
     bool AtlasIsDistanceField() const;
     float AtlasSpread() const;
     float AtlasEdgeValue() const { return 0.5f; }
@@ -119,6 +123,9 @@ private:
     // The face and line spacing of the text being laid out.
     int m_face = 0;
     float m_lineSpacing = 1.0f;
+    std::uint32_t m_generation = 1;
+    bool m_atlasResetReported = false;
+    bool m_atlasFullReported = false;
 };
 
 } // namespace tw

@@ -445,5 +445,38 @@ TEST(TextAtlas, NewGlyphsBumpTheVersionAndCachedOnesDoNot)
     EXPECT_GT(inside, 128) << "the bar of the A is inside the glyph";
 }
 
+TEST(TextAtlas, AFullAtlasIsClearedAndTheTextThatNeededRoomIsComplete)
+{
+    test::LogCapture log;
+    TextEngine engine(TextEngine::FontFiles::Defaults(), 256); // about sixteen CJK fields
+    TextLayoutResult first, second;
+    engine.Layout("关卡完成点击继续", Settings(TextFace::Body, 30), 0, 0, 0, first);
+    const std::uint32_t generation = engine.AtlasGeneration();
+    EXPECT_EQ(first.quads.size(), 8u);
+    engine.Layout("下一个谜题日本語テスト", Settings(TextFace::Body, 30), 0, 0, 0, second);
+    EXPECT_NE(engine.AtlasGeneration(), generation) << "the earlier layouts are stale now";
+    EXPECT_EQ(second.quads.size(), 11u) << "the text that needed room has every glyph";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    // Laid out again, the first text fits beside the second's glyphs or clears the atlas again;
+    // either way it is complete.
+    engine.Layout("关卡完成点击继续", Settings(TextFace::Body, 30), 0, 0, 0, first);
+    EXPECT_EQ(first.quads.size(), 8u);
+
+    // One text bigger than the whole atlas keeps what fits, says so once, and stops clearing.
+    std::string huge;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 60; ++c)
+    {
+        huge += static_cast<char>(0xE0 | (c >> 12));
+        huge += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        huge += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    engine.Layout(huge, Settings(TextFace::Body, 30), 0, 0, 0, second);
+    EXPECT_LT(second.quads.size(), 60u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "more glyphs than the atlas"));
+    const std::uint32_t after = engine.AtlasGeneration();
+    engine.Layout("关卡", Settings(TextFace::Body, 30), 0, 0, 0, first);
+    EXPECT_EQ(engine.AtlasGeneration(), after);
+}
+
 } // namespace
 } // namespace tw
