@@ -80,6 +80,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         {
             o.headless = true;
         }
+        else if (flag == "--developer-panel")
+        {
+            o.developerPanel = true;
+        }
         else if (flag == "--windowed")
         {
             o.windowMode = AppOptions::WindowMode::Windowed;
@@ -207,6 +211,7 @@ std::string UsageText()
            "  --device-model S        the device model to report\n"
            "  --safe-area X,Y,W,H     the safe area to report, in pixels\n"
            "  --log-level LEVEL       info, warning or error\n"
+           "  --developer-panel       open the developer panel (F1 toggles it)\n"
            "  --help, --version\n";
 }
 

@@ -32,6 +32,7 @@ struct AppOptions
     std::string deviceModel;      // --device-model S
     std::optional<Rect> safeArea; // --safe-area X,Y,W,H
     std::string logLevel;         // --log-level info|warning|error
+    bool developerPanel = false;  // --developer-panel: open the developer panel from the start
     bool help = false;
     bool version = false;
 };
