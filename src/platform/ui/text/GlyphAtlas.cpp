@@ -7,17 +7,19 @@
 // at BASE_SIZE serves every size: the shader turns distance into coverage with a ramp one screen
 // pixel wide. bench_text measures the choice (best of five, this machine, Release):
 //
-//                                          outline SDF   bitmap SDF   our transform   bitmaps
-//   CJK sentence, 15 glyphs, ms            47 (FT sdf)   26 (FT bsdf)  1.2             0.05 / size
-//   coverage error vs FreeType at 18 px    1.7 %         1.4 %         2.6 %           0 (4.4 % from 48)
-//                                 100 px   0.7 %         0.8 %         1.2 %           0 (5.8 % from 48)
-//   atlas, one line of each language       300 k texels, every size          728 k for six sizes
+//                                   outline SDF  bitmap SDF   our transform  same, 2x  bitmaps
+//   CJK sentence (15 glyphs), ms    47 (FT sdf)  26 (FT bsdf) 1.2            3.7       0.06 per size
+//   error vs FreeType at 18 px      1.7 %        1.4 %        2.6 %          2.3 %     0 (4.4 % from 48 px)
+//                 at 100 px         0.7 %        0.8 %        1.2 %          1.1 %     0 (5.8 % from 48 px)
+//   atlas, a line of each language  300 k texels, every size                         728 k for six sizes
 //
 // FreeType 2.12's own distance renderers ("sdf" from outlines, "bsdf" from bitmaps) are accurate but
 // take 2-3 ms per CJK glyph: a Chinese screen would stall for a tenth of a second. So fields are
 // made here from FreeType's antialiased coverage at BASE_SIZE by an exact Euclidean distance
-// transform (DistanceField), forty times faster, within about one percent more error, and still
-// better than any scaled bitmap above 12 pixels.
+// transform (DistanceField), forty times faster, within about one percent more error (unbiased:
+// strokes keep their weight), and still better than any scaled bitmap above 12 pixels. Working
+// from a bitmap twice as large gains little for three times the cost, so the transform works at
+// BASE_SIZE.
 //
 // Glyphs are packed on shelves and stay. A 2048-texel atlas holds about 1100 CJK fields; when a
 // text needs a glyph that no longer fits, the engine clears the atlas and lays that text out

@@ -1,3 +1,4 @@
+#include "platform/ui/text/DistanceField.h"
 #include "platform/ui/text/FontFile.h"
 #include "platform/ui/text/IconNames.h"
 #include "platform/ui/text/TextCharClass.h"
@@ -415,6 +416,54 @@ TEST(TextAllocation, RelayingCachedGlyphsAllocatesNothing)
     EXPECT_EQ(bench::AllocationCount() - before, 0u)
         << "a running clock relaid every frame allocates nothing";
     EXPECT_EQ(r.quads.size(), 14u);
+}
+
+TEST(TextAtlas, DistanceFieldsMeasureEuclideanDistanceFromTheEdge)
+{
+    // A square whose outermost pixels are half covered, as an antialiased edge through their
+    // centres (x and y = 10.5 and 29.5), inside a 40 x 40 bitmap.
+    const auto square = [](int size, int from, int to)
+    {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size), 0);
+        for (int y = from; y < to; ++y)
+        {
+            for (int x = from; x < to; ++x)
+            {
+                const bool edge = x == from || y == from || x == to - 1 || y == to - 1;
+                pixels[static_cast<std::size_t>(y * size + x)] = edge ? 128 : 255;
+            }
+        }
+        return pixels;
+    };
+    const std::vector<std::uint8_t> coverage = square(40, 10, 30);
+    constexpr int SPREAD = 6;
+    DistanceField field;
+    std::vector<std::uint8_t> out;
+    field.Build(coverage.data(), 40, 40, 40, SPREAD, out);
+    ASSERT_EQ(field.Width(), 40 + 2 * SPREAD);
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(field.Width() * field.Height()));
+    const auto value = [&](int x, int y) { // bitmap coordinates
+        return static_cast<float>(out[(y + SPREAD) * field.Width() + x + SPREAD]) / 255.0f;
+    };
+    const auto expected = [](float signedDistance) { // > 0 outside
+        return std::clamp(0.5f - signedDistance / (2.0f * SPREAD), 0.0f, 1.0f);
+    };
+    const float tolerance = 1.5f / 255.0f;
+    EXPECT_NEAR(value(10, 20), 0.5f, 0.02f) << "on the edge";
+    EXPECT_NEAR(value(7, 20), expected(3), tolerance) << "three texels left of the edge";
+    EXPECT_NEAR(value(13, 20), expected(-3), tolerance) << "three texels inside";
+    EXPECT_NEAR(value(32, 31), expected(std::hypot(3.0f, 2.0f)), 0.01f)
+        << "past a corner the distance is to the corner";
+    EXPECT_EQ(value(-SPREAD, -SPREAD), 0.0f) << "beyond the spread the field is empty";
+    EXPECT_EQ(value(20, 20), 1.0f) << "deep inside the field is full";
+
+    // From a bitmap twice as large, the field keeps the same geometry at half the resolution.
+    // Its edge at 20.5 large pixels is at 10.25 field texels.
+    const std::vector<std::uint8_t> big = square(80, 20, 60);
+    field.Build(big.data(), 80, 80, 80, SPREAD, out, 2);
+    ASSERT_EQ(field.Width(), 40 + 2 * SPREAD);
+    EXPECT_NEAR(value(7, 20), expected(2.75f), tolerance);
+    EXPECT_NEAR(value(13, 20), expected(-3.25f), tolerance);
 }
 
 TEST(TextAtlas, NewGlyphsBumpTheVersionAndCachedOnesDoNot)
