@@ -26,7 +26,7 @@ enum FileSlot
 };
 
 constexpr const char* FILE_ROLES[] = {"display", "body", "Chinese, Japanese and Korean", "fallback", "icon"};
-constexpr const char* FACE_NAMES[] = {"Display", "Body", "Icon"};
+constexpr const char* FACE_NAMES[] = {"Display", "Body", "Icon", "Cjk", "Fallback"};
 
 std::string FromEnvironment(const char* name, const char* fallback)
 {
@@ -104,6 +104,8 @@ void TextEngine::OpenFonts()
         {DISPLAY_FILE, CJK_FILE, FALLBACK_FILE},
         {BODY_FILE, CJK_FILE, FALLBACK_FILE},
         {ICON_FILE, FALLBACK_FILE, -1},
+        {CJK_FILE, FALLBACK_FILE, -1},
+        {FALLBACK_FILE, -1, -1},
     }};
     for (int face = 0; face < static_cast<int>(TextFace::NumFaces); ++face)
     {

@@ -23,10 +23,11 @@ class TextLineBreaker;
 //
 // Fonts: each TextFace is a stack of font files; every character is drawn by the first file of its
 // face's stack that has it (Display and Body: Comfortaa, then WenQuanYi Micro Hei for Chinese,
-// Japanese and Korean, then DejaVu Sans; Icon: Material Icons, then DejaVu Sans). Files open on the
-// first Layout. A file that does not open is logged once, with its path, and the next file of the
-// stack serves; a character that no file has is drawn as the last file's missing-glyph box and
-// counted in TextLayoutResult::missingGlyphs.
+// Japanese and Korean, then DejaVu Sans; Icon: Material Icons, then DejaVu Sans; Cjk: WenQuanYi
+// Micro Hei, then DejaVu Sans; Fallback: DejaVu Sans alone, so a gallery can show each font). Files open on
+// the first Layout. A file that does not open is logged once, with its path, and the next file of the stack
+// serves; a character that no file has is drawn as the last file's missing-glyph box and counted in
+// TextLayoutResult::missingGlyphs.
 //
 // Atlas: glyphs are rasterised on first use as signed distance fields (see GlyphAtlas.cpp), so one
 // rasterisation serves every size. AtlasVersion changes whenever texels change; re-upload the

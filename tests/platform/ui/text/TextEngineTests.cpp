@@ -294,6 +294,18 @@ TEST(TextFallback, EveryLanguageDrawsWithNoMissingGlyph)
     }
 }
 
+TEST(TextFallback, EachFontOfTheStacksCanBeShownByItself)
+{
+    const TextEngine::FontFiles files = TextEngine::FontFiles::Defaults();
+    EXPECT_EQ(Engine().PrimaryFontPath(TextFace::Display), files.display);
+    EXPECT_EQ(Engine().PrimaryFontPath(TextFace::Body), files.body);
+    EXPECT_EQ(Engine().PrimaryFontPath(TextFace::Cjk), files.cjk);
+    EXPECT_EQ(Engine().PrimaryFontPath(TextFace::Fallback), files.fallback);
+    EXPECT_EQ(Engine().PrimaryFontPath(TextFace::Icon), files.icons);
+    // The same word in two fonts has two widths.
+    EXPECT_NE(Width("Tumbleworks", TextFace::Cjk), Width("Tumbleworks", TextFace::Fallback));
+}
+
 TEST(TextFallback, AMissingFontLogsOnceAndTheNextServes)
 {
     TextEngine::FontFiles files = TextEngine::FontFiles::Defaults();
