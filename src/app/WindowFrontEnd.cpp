@@ -5,11 +5,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/ProcessClock.h"
 #include "platform/core/World.h"
+#include "platform/render/GLFrameReadback.h"
 #include "platform/render/GLRenderBackend.h"
 #include "platform/render/PixelBuffer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/video/VideoRecordingPlatform.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -68,10 +70,49 @@ WindowFrontEnd::~WindowFrontEnd()
     {
         m_world->RemoveSystem(m_renderSystem.get());
     }
+    m_readback.reset(); // while its context exists
     m_renderSystem.reset();
     m_developerPanel.reset();
     m_renderer.reset();
     m_window.reset();
+}
+
+void WindowFrontEnd::SetRecorder(VideoRecordingPlatform* recorder)
+{
+    m_recorder = recorder;
+    if (m_recorder && !m_readback)
+    {
+        m_readback = std::make_unique<GLFrameReadback>();
+    }
+    m_lastCapture = SDL_GetPerformanceCounter();
+}
+
+void WindowFrontEnd::FeedRecorder()
+{
+    if (!m_recorder)
+    {
+        return;
+    }
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(static_cast<double>(now - m_lastCapture) /
+                                        static_cast<double>(SDL_GetPerformanceFrequency()));
+    m_lastCapture = now;
+    m_readback->Collect([this](const std::uint8_t* pixels, int width, int height)
+                        { m_recorder->SubmitFrame(pixels, width, height); });
+    if (m_recorder->WantsFrame(dt))
+    {
+        m_readback->Capture(m_window->Width(), m_window->Height());
+    }
+}
+
+void WindowFrontEnd::FlushRecording()
+{
+    if (m_recorder && m_readback)
+    {
+        m_readback->Collect([this](const std::uint8_t* pixels, int width, int height)
+                            { m_recorder->SubmitFrame(pixels, width, height); },
+                            true);
+    }
 }
 
 bool WindowFrontEnd::PumpEvents()
@@ -211,6 +252,7 @@ bool WindowFrontEnd::WriteScreenshot(const std::filesystem::path& path)
 
 void WindowFrontEnd::Present(int targetFrameRate)
 {
+    FeedRecorder(); // clips show the game, not the developer panel
     DrawDeveloperPanel();
     m_window->SwapBuffers();
     m_panelDrawn = false;
