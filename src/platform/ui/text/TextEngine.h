@@ -71,8 +71,10 @@ public:
 
     // The atlas: AtlasWidth x AtlasHeight bytes, rows from the top. Distance-field texels hold
     // 0.5 (128) on a glyph's edge, more inside; AtlasSpread atlas texels from the edge the value
-    // reaches 0 or 1. A shader draws coverage = smoothstep(0.5 - w, 0.5 + w, texel) with w about
-    // 0.7 * fwidth(texel), which antialiases at every scale.
+    // reaches 0 or 1. A shader draws coverage = clamp((texel - 0.5) / w + 0.5, 0, 1), where w is
+    // the field's change over one screen pixel: (atlas texels per pixel) / (2 * AtlasSpread),
+    // from fwidth of the texture coordinates (README.md). Not from fwidth(texel): that is about
+    // 0 on the ridge of a stem thinner than a pixel, and the stem vanishes.
     int AtlasWidth() const;
     int AtlasHeight() const;
     const std::uint8_t* AtlasPixels() const;
