@@ -360,6 +360,14 @@ TEST(TextFallback, MalformedUtf8ReadsAsReplacementCharacters)
     TextLayoutResult r;
     Engine().Layout(bad, Settings(TextFace::Body, 20), 100, 100, 1, r);
     EXPECT_EQ(r.missingGlyphs, 0) << "DejaVu Sans draws U+FFFD";
+
+    // Control characters draw nothing (no missing-glyph boxes); a tab advances one em.
+    TextLayoutResult tab, plain;
+    Engine().Layout("a\tb\x01", Settings(TextFace::Body, 20), 0, 0, 0, tab);
+    Engine().Layout("ab", Settings(TextFace::Body, 20), 0, 0, 0, plain);
+    EXPECT_EQ(tab.quads.size(), 2u);
+    EXPECT_EQ(tab.missingGlyphs, 0);
+    EXPECT_NEAR(tab.preferredWidth - plain.preferredWidth, 20.0f, 0.5f);
 }
 
 TEST(TextAutoSize, SettingsOutOfRangeStillLayOutSanely)
