@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <hb.h>
 #include <limits>
@@ -308,9 +309,11 @@ TEST(TextFallback, EachFontOfTheStacksCanBeShownByItself)
 
 TEST(TextFallback, AMissingFontLogsOnceAndTheNextServes)
 {
-    TextEngine::FontFiles files = TextEngine::FontFiles::Defaults();
+    ::setenv("TUMBLEWORKS_FONT_DISPLAY", "/nonexistent/Display.ttf", 1);
+    const TextEngine::FontFiles files = TextEngine::FontFiles::Defaults();
+    ::unsetenv("TUMBLEWORKS_FONT_DISPLAY");
+    ASSERT_EQ(files.display, "/nonexistent/Display.ttf") << "the environment overrides a font's path";
     const std::string cjkPath = files.cjk;
-    files.display = "/nonexistent/Display.ttf";
     test::LogCapture log;
     TextEngine engine(files);
     TextLayoutResult r;
