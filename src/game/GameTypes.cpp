@@ -16,6 +16,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UITypes.h"
 #include "services/ServiceTypes.h"
+#include "ui/UIFrameworkTypes.h"
 
 namespace tw
 {
@@ -45,6 +46,7 @@ void RegisterGameTypes()
     RegisterInputTypes();
     RegisterDeviceTypes();
     RegisterServiceTypes();
+    RegisterUIFrameworkTypes();
     TypeRegistry::Instance().RegisterComponent<GameController>("GameController");
     RegisterLevelTypes();
 }
