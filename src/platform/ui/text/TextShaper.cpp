@@ -67,7 +67,7 @@ int TextShaper::Shape(std::string_view text, const FontChoice& fonts)
                 if (choice < 0)
                 {
                     // Nobody has it: the last font draws its missing-glyph box, and it is counted.
-                    choice = runChoice >= 0 ? runChoice : fonts.count - 1;
+                    choice = fonts.count - 1;
                     missing += (c >= 0x20 && !textchar::IsJoining(c) && c != 0x200B) ? 1 : 0;
                 }
             }
