@@ -3,6 +3,7 @@
 #include "app/LevelResultLog.h"
 #include "app/UIScriptRunner.h"
 #include "app/WindowFrontEnd.h"
+#include "debug/DebugOptions.h"
 #include "game/GameController.h"
 #include "game/GameTypes.h"
 #include "game/Loading.h"
@@ -25,13 +26,20 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/services/LocalGameServicesPlatform.h"
+#include "platform/services/RecordingPlatform.h"
+#include "platform/store/AchievementTable.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UISystem.h"
+#include "platform/video/VideoRecordingPlatform.h"
 #include "services/DeepLinks.h"
 #include "services/DisableAnalyticsAtStartup.h"
+#include "services/GameServicesController.h"
+#include "services/RecordingController.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -82,8 +90,14 @@ bool Application::Initialise()
         }
         SettingsStore::Install(SettingsStore::Open(dataDir / SettingsStore::FILE_NAME));
     }
+    // The local game-services provider keeps its achievements beside the settings.
+    const std::filesystem::path& storePath = SettingsStore::Current().Path();
+    GameServicesPlatform::Install(std::make_unique<LocalGameServicesPlatform>(
+        storePath.empty() ? std::make_unique<AchievementTable>() : AchievementTable::Open(storePath),
+        GameServicesController::AchievementIds()));
 
     RegisterGameTypes();
+    DebugOptions::OnStartup(); // before any scene object exists
     DisableAnalyticsAtStartup::OnRuntimeMethodLoad();
     if (!m_options.link.empty())
     {
@@ -261,13 +275,94 @@ bool Application::LoadFirstScene()
     return true;
 }
 
+bool Application::SetUpRecording()
+{
+    if (!VideoRecordingPlatform::EncoderAvailable())
+    {
+        Log::Info(
+            "recording: this system's libavcodec has no H.264, VP9 or VP8 encoder; recording is unavailable");
+        if (!m_options.recordVideo.empty())
+        {
+            Log::Error("--record-video: no video encoder is available");
+            return false;
+        }
+        return true;
+    }
+    auto recorder = std::make_unique<VideoRecordingPlatform>(DataDirectory::Get());
+    m_recorder = recorder.get();
+    RecordingPlatform::Install(std::move(recorder));
+    m_frontEnd->SetRecorder(m_recorder);
+    if (!m_options.recordVideo.empty())
+    {
+        const int framesPerSecond = std::max(1, static_cast<int>(std::lround(1.0f / m_options.dt)));
+        if (!m_recorder->StartRecordingTo(m_options.recordVideo, framesPerSecond, true))
+        {
+            Log::Error(Concat("--record-video: cannot record to ", m_options.recordVideo));
+            return false;
+        }
+    }
+    return true;
+}
+
+void Application::ToggleClip()
+{
+    GameController* controller = GameController::Instance();
+    RecordingController* recording = controller ? controller->GetRecordingController() : nullptr;
+    if (!recording || !recording->RecordingIsAvailableOnPlatform() || !m_options.recordVideo.empty())
+    {
+        return;
+    }
+    if (RecordingPlatform::Current().IsRecording())
+    {
+        recording->StopRecording();
+        recording->SetRecordingActive(false);
+    }
+    else
+    {
+        recording->SetRecordingActive(true);
+        recording->StartRecording(nullptr);
+    }
+}
+
+bool Application::FinishRecording()
+{
+    if (!m_recorder)
+    {
+        return true;
+    }
+    const bool wholeRun = !m_options.recordVideo.empty();
+    if (m_frontEnd)
+    {
+        m_frontEnd->FlushRecording();
+    }
+    const bool written = m_recorder->FinishAndWait();
+    if (m_frontEnd)
+    {
+        m_frontEnd->SetRecorder(nullptr);
+    }
+    RecordingPlatform::Install(nullptr);
+    m_recorder = nullptr;
+    return written || !wholeRun;
+}
+
 int Application::RunWindowed()
 {
     int frame = 0;
-    const bool fixedFrames = !m_options.screenshot.empty();
+    // Screenshot and clip runs step by the fixed frame time so their pictures are reproducible.
+    const bool fixedFrames = !m_options.screenshot.empty() || !m_options.recordVideo.empty();
+    // A replay rendered to a clip ends a second after the level does.
+    const int framesAfterReplay = static_cast<int>(std::lround(1.0f / m_options.dt));
+    int replayEndFrame = -1;
     while (!s_quitRequested && m_frontEnd->PumpEvents())
     {
-        // Screenshot runs step by the fixed frame time so their pictures are reproducible.
+        if (!m_options.recordVideo.empty() && m_replaySystem && m_replaySystem->Finished())
+        {
+            replayEndFrame = replayEndFrame < 0 ? frame : replayEndFrame;
+            if (frame - replayEndFrame >= framesAfterReplay)
+            {
+                break;
+            }
+        }
         const float dt = fixedFrames ? m_options.dt : m_frontEnd->FrameTime();
         m_world->Step(dt);
         ++frame;
@@ -337,6 +432,7 @@ void Application::Shutdown()
     if (m_world)
     {
         m_world->SendApplicationQuit();
+        FinishRecording();
         m_sdlInput.reset();
         if (m_uiSystem)
         {
@@ -388,7 +484,16 @@ int Application::Run()
             m_sdlInput->LoadMappings(dataDir / "gamecontrollerdb.txt");
         }
         m_uiSystem->SetRenderer(&m_frontEnd->GetRenderer());
-        m_frontEnd->SetEventHandler([this](const SDL_Event& event) { m_sdlInput->HandleEvent(event); });
+        m_frontEnd->SetEventHandler(
+            [this](const SDL_Event& event)
+            {
+                // F10 starts and stops a clip of play.
+                if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F10 && !event.key.repeat)
+                {
+                    ToggleClip();
+                }
+                m_sdlInput->HandleEvent(event);
+            });
         m_frontEnd->SetResizeHandler(
             [this](int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)
             {
@@ -396,12 +501,17 @@ int Application::Run()
                 Screen::SetSize(pixelWidth, pixelHeight);
             });
     }
-    if (!SetUpReplay() || !LoadFirstScene())
+    if (!SetUpReplay() || (m_frontEnd && !SetUpRecording()) || !LoadFirstScene())
     {
         Shutdown();
         return 1;
     }
-    const int code = m_options.headless ? RunHeadless() : RunWindowed();
+    int code = m_options.headless ? RunHeadless() : RunWindowed();
+    if (!FinishRecording())
+    {
+        Log::Error(Concat("--record-video: ", m_options.recordVideo, " was not written"));
+        code = code == 0 ? 1 : code;
+    }
     Shutdown();
     return code;
 }

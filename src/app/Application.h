@@ -17,6 +17,7 @@ class WindowFrontEnd;
 class TweenSystem;
 class UISystem;
 class UIScriptRunner;
+class VideoRecordingPlatform;
 } // namespace tw
 
 namespace tw
@@ -51,6 +52,9 @@ private:
     void Shutdown();
 
     void CreateSystems();
+    bool SetUpRecording();
+    void ToggleClip();
+    bool FinishRecording();
 
     AppOptions m_options;
     std::unique_ptr<World> m_world;
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<ReplaySystem> m_replaySystem;
     std::unique_ptr<UISystem> m_uiSystem;
     std::unique_ptr<UIScriptRunner> m_uiScript;
+    VideoRecordingPlatform* m_recorder = nullptr; // installed as the recording platform
 };
 
 } // namespace tw

@@ -1,14 +1,17 @@
 #include "app/WindowFrontEnd.h"
 
+#include "app/DeveloperPanel.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessClock.h"
 #include "platform/core/World.h"
+#include "platform/render/GLFrameReadback.h"
 #include "platform/render/GLRenderBackend.h"
 #include "platform/render/PixelBuffer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/video/VideoRecordingPlatform.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -53,6 +56,9 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options
     frontEnd->m_renderer->SetScreenSize(frontEnd->m_window->Width(), frontEnd->m_window->Height());
     frontEnd->m_renderSystem = std::make_unique<RenderSystem>(*frontEnd->m_renderer);
     world.AddSystem(frontEnd->m_renderSystem.get());
+    frontEnd->m_developerPanel =
+        std::make_unique<DeveloperPanel>(frontEnd->m_window->NativeHandle(), SDL_GL_GetCurrentContext());
+    frontEnd->m_developerPanel->SetOpen(options.developerPanel);
     frontEnd->m_lastCounter = SDL_GetPerformanceCounter();
     frontEnd->m_frameStart = frontEnd->m_lastCounter;
     return frontEnd;
@@ -64,9 +70,49 @@ WindowFrontEnd::~WindowFrontEnd()
     {
         m_world->RemoveSystem(m_renderSystem.get());
     }
+    m_readback.reset(); // while its context exists
     m_renderSystem.reset();
+    m_developerPanel.reset();
     m_renderer.reset();
     m_window.reset();
+}
+
+void WindowFrontEnd::SetRecorder(VideoRecordingPlatform* recorder)
+{
+    m_recorder = recorder;
+    if (m_recorder && !m_readback)
+    {
+        m_readback = std::make_unique<GLFrameReadback>();
+    }
+    m_lastCapture = SDL_GetPerformanceCounter();
+}
+
+void WindowFrontEnd::FeedRecorder()
+{
+    if (!m_recorder)
+    {
+        return;
+    }
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(static_cast<double>(now - m_lastCapture) /
+                                        static_cast<double>(SDL_GetPerformanceFrequency()));
+    m_lastCapture = now;
+    m_readback->Collect([this](const std::uint8_t* pixels, int width, int height)
+                        { m_recorder->SubmitFrame(pixels, width, height); });
+    if (m_recorder->WantsFrame(dt))
+    {
+        m_readback->Capture(m_window->Width(), m_window->Height());
+    }
+}
+
+void WindowFrontEnd::FlushRecording()
+{
+    if (m_recorder && m_readback)
+    {
+        m_readback->Collect([this](const std::uint8_t* pixels, int width, int height)
+                            { m_recorder->SubmitFrame(pixels, width, height); },
+                            true);
+    }
 }
 
 bool WindowFrontEnd::PumpEvents()
@@ -106,6 +152,10 @@ bool WindowFrontEnd::PumpEvents()
             break;
         default:
             break;
+        }
+        if (m_developerPanel->HandleEvent(event))
+        {
+            continue; // the panel used it
         }
         if (m_eventHandler)
         {
@@ -179,8 +229,18 @@ std::filesystem::path WindowFrontEnd::NextScreenshotPath() const
     return {};
 }
 
+void WindowFrontEnd::DrawDeveloperPanel()
+{
+    if (!m_panelDrawn)
+    {
+        m_panelDrawn = true;
+        m_developerPanel->Draw(*m_world);
+    }
+}
+
 bool WindowFrontEnd::WriteScreenshot(const std::filesystem::path& path)
 {
+    DrawDeveloperPanel(); // the panel is part of the frame a screenshot shows
     PixelBuffer pixels;
     if (!m_renderer->ReadPixels(pixels))
     {
@@ -192,7 +252,10 @@ bool WindowFrontEnd::WriteScreenshot(const std::filesystem::path& path)
 
 void WindowFrontEnd::Present(int targetFrameRate)
 {
+    FeedRecorder(); // clips show the game, not the developer panel
+    DrawDeveloperPanel();
     m_window->SwapBuffers();
+    m_panelDrawn = false;
     if (!m_presented)
     {
         m_presented = true;

@@ -20,6 +20,7 @@
 #include "platform/services/AnalyticsServices.h"
 #include "services/BroadcastController.h"
 #include "services/DeepLinks.h"
+#include "services/GameServicesController.h"
 #include "services/PrivacyController.h"
 #include "services/RecordingController.h"
 #include "ui/UIController.h"
@@ -73,6 +74,22 @@ InteractiveElementController* GameController::GetInteractiveElementController() 
 {
     return m_interactiveElementController.Get();
 }
+GameServicesController* GameController::GetGameServices() const
+{
+    return m_gameServices.Get();
+}
+RecordingController* GameController::GetRecordingController() const
+{
+    return m_recordingController.Get();
+}
+BroadcastController* GameController::GetBroadcastController() const
+{
+    return m_broadcastController.Get();
+}
+PrivacyController* GameController::GetPrivacyController() const
+{
+    return m_privacyController.Get();
+}
 
 void GameController::ResetStatics()
 {
@@ -117,16 +134,22 @@ Routine GameController::Boot()
 
     m_gameData = GetGameObject().AddComponent<GameData>();
     GetGameObject().AddComponent<DeviceQuality>();
+    SceneLoader::Instantiate(GetGameObject().GetWorld(), SRResources::Templates::RatingPrompt().Path());
     m_loadPhase = 3;
     co_await NextFrame{};
 
-    GetGameObject().AddComponent<RecordingController>();
+    m_gameServices = GetGameObject().AddComponent<GameServicesController>();
+    m_recordingController = GetGameObject().AddComponent<RecordingController>();
     m_lastBallTriggerController = GetGameObject().AddComponent<LastBallTriggerController>();
-    GetGameObject().AddComponent<PrivacyController>();
-    GetGameObject().AddComponent<BroadcastController>();
+    m_privacyController = GetGameObject().AddComponent<PrivacyController>();
+    m_broadcastController = GetGameObject().AddComponent<BroadcastController>();
     m_loadPhase = 4;
     co_await NextFrame{};
 
+    if (GameServicesController* services = GetGameServices())
+    {
+        services->Initialise();
+    }
     m_uiController = CreateUI();
     m_loadPhase = 5;
     co_await NextFrame{};

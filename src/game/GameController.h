@@ -11,14 +11,18 @@ namespace tw
 {
 
 class BallController;
+class BroadcastController;
 class ContinueController;
 class GameData;
+class GameServicesController;
 class InteractiveElementController;
 class LastBallTriggerController;
 class Level;
 class LevelData;
 class LoadingController;
 class UIController;
+class PrivacyController;
+class RecordingController;
 
 // Root of the running game: one per process, on an object that survives every scene load. It
 // builds the game-wide controllers one boot phase per frame, remembers the level the player chose
@@ -58,6 +62,10 @@ public:
     BallController* GetBallController() const;
     InteractiveElementController* GetInteractiveElementController() const;
     LastBallTriggerController* GetLastBallTriggerController() const;
+    GameServicesController* GetGameServices() const;
+    RecordingController* GetRecordingController() const;
+    BroadcastController* GetBroadcastController() const;
+    PrivacyController* GetPrivacyController() const;
     Level* CurrentLevel() const;
     LevelData* CurrentLevelData() const { return m_currentLevelData.get(); }
     const std::shared_ptr<LevelData>& SharedCurrentLevelData() const { return m_currentLevelData; }
@@ -89,6 +97,10 @@ private:
     Ref<BallController> m_ballController;
     Ref<InteractiveElementController> m_interactiveElementController;
     Ref<LastBallTriggerController> m_lastBallTriggerController;
+    Ref<GameServicesController> m_gameServices;
+    Ref<RecordingController> m_recordingController;
+    Ref<BroadcastController> m_broadcastController;
+    Ref<PrivacyController> m_privacyController;
     Ref<Level> m_currentLevel;
     std::shared_ptr<LevelData> m_currentLevelData;
     int m_loadPhase = 0;

@@ -18,14 +18,20 @@
 //   render_allocations_per_frame   heap allocations per steady-state frame (goal 0)
 //   render_triangles_per_frame     triangles and draw calls of the first frame (shadow pass and
 //   render_draw_calls_per_frame    camera), for reading the others
+//   recording_frame_cost_ratio     frame time of the same scene while the desktop recorder makes a
+//                                  clip of it (read-back ring, encoder thread) over the frame time
+//                                  without, measured in alternating blocks (goal <= 1.15)
+//   recording_allocations_per_frame heap allocations per steady-state frame while recording (goal 0)
 
 #include "platform/core/ProcessClock.h"
+#include "platform/render/GLFrameReadback.h"
 #include "platform/render/GLRenderBackend.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/video/VideoRecordingPlatform.h"
 #include "support/AllocationCounter.h"
 
 #include <chrono>
@@ -33,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <epoxy/gl.h>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -234,6 +241,77 @@ double FirstFrameOfChild(bool coldCache)
     return pclose(child) == 0 ? seconds : -1.0;
 }
 
+// Frame time with and without a clip being recorded, in alternating blocks so that the machine's
+// other work weighs on both alike; and the allocations of recorded frames.
+void MeasureRecording(Renderer& renderer, Window& window, Scene& scene, float& t)
+{
+    char folder[] = "/tmp/tw-bench-recording-XXXXXX";
+    if (mkdtemp(folder) == nullptr || !VideoRecordingPlatform::EncoderAvailable())
+    {
+        std::printf("recording_frame_cost_ratio -1\n");
+        return;
+    }
+    QualitySettings::SetQualityLevel("Beautiful");
+    double seconds[2] = {0.0, 0.0};
+    std::uint64_t allocations = 0;
+    int recordedFrames = 0;
+    {
+        VideoRecordingPlatform recorder(folder);
+        GLFrameReadback readback;
+        auto submit = [&recorder](const std::uint8_t* pixels, int width, int height)
+        {
+            recorder.SubmitFrame(pixels, width, height);
+        };
+        double lastFrame = 1.0 / 60.0;
+        auto frame = [&](bool recording)
+        {
+            const auto start = Clock::now();
+            scene.Animate(t += 1.0f / 60.0f);
+            renderer.BeginFrame();
+            scene.Submit(renderer);
+            renderer.EndFrame();
+            if (recording)
+            {
+                readback.Collect(submit);
+                if (recorder.WantsFrame(static_cast<float>(lastFrame)))
+                {
+                    readback.Capture(window.Width(), window.Height());
+                }
+            }
+            window.SwapBuffers();
+            glFinish();
+            lastFrame = std::chrono::duration<double>(Clock::now() - start).count();
+            return lastFrame;
+        };
+        recorder.StartRecording();
+        for (int i = 0; i < 30; ++i)
+        {
+            frame(true);
+            frame(false);
+        }
+        constexpr int BLOCK = 45;
+        for (int block = 0; block < 8; ++block)
+        {
+            const bool recording = block % 2 == 1;
+            for (int i = 0; i < BLOCK; ++i)
+            {
+                const std::uint64_t before = bench::AllocationCount();
+                seconds[recording ? 1 : 0] += frame(recording);
+                if (recording)
+                {
+                    allocations += bench::AllocationCount() - before;
+                    ++recordedFrames;
+                }
+            }
+        }
+        readback.Collect(submit, true);
+        recorder.FinishAndWait();
+    }
+    std::filesystem::remove_all(folder);
+    std::printf("recording_frame_cost_ratio %.3f\n", seconds[0] > 0.0 ? seconds[1] / seconds[0] : -1.0);
+    std::printf("recording_allocations_per_frame %g\n", static_cast<double>(allocations) / recordedFrames);
+}
+
 int main(int argc, char** argv)
 {
     const double beforeMain = ProcessClock::SecondsSinceStart();
@@ -300,6 +378,7 @@ int main(int argc, char** argv)
         }
         const std::uint64_t allocations = bench::AllocationCount() - before;
         std::printf("render_allocations_per_frame %g\n", static_cast<double>(allocations) / FRAMES);
+        MeasureRecording(renderer, *window, scene, t);
         if (const char* shot = std::getenv("TW_RENDER_BENCH_SHOT"))
         {
             PixelBuffer pixels;
