@@ -20,6 +20,8 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::Create()
     return backend;
 }
 
+GLRenderBackend::~GLRenderBackend() = default;
+
 bool GLRenderBackend::Initialize()
 {
     // The programs the first frame of a plain scene needs; the others build on first use.

@@ -32,7 +32,7 @@ class GLRenderBackend final : public RenderBackend
 public:
     // Null, with the compile log as an error, when the shaders do not build.
     static std::unique_ptr<GLRenderBackend> Create();
-    ~GLRenderBackend() override = default;
+    ~GLRenderBackend() override;
     GLRenderBackend(const GLRenderBackend&) = delete;
     GLRenderBackend& operator=(const GLRenderBackend&) = delete;
 
