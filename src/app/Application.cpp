@@ -2,6 +2,7 @@
 
 #include "app/LevelResultLog.h"
 #include "app/WindowFrontEnd.h"
+#include "debug/DebugOptions.h"
 #include "game/GameController.h"
 #include "game/GameTypes.h"
 #include "game/Loading.h"
@@ -94,6 +95,7 @@ bool Application::Initialise()
         GameServicesController::AchievementIds()));
 
     RegisterGameTypes();
+    DebugOptions::OnStartup(); // before any scene object exists
     DisableAnalyticsAtStartup::OnRuntimeMethodLoad();
     if (!m_options.link.empty())
     {

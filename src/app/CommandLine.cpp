@@ -84,6 +84,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         {
             o.headless = true;
         }
+        else if (flag == "--developer-panel")
+        {
+            o.developerPanel = true;
+        }
         else if (flag == "--windowed")
         {
             o.windowMode = AppOptions::WindowMode::Windowed;
@@ -219,6 +223,7 @@ std::string UsageText()
            "  --log-level LEVEL       info, warning or error\n"
            "  --achievements          print each achievement's progress from the data folder and exit\n"
            "  --record-video FILE     record the run to a video clip (with --replay: render the replay)\n"
+           "  --developer-panel       open the developer panel (F1 toggles it)\n"
            "  --help, --version\n";
 }
 

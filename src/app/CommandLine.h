@@ -34,6 +34,7 @@ struct AppOptions
     std::string logLevel;         // --log-level info|warning|error
     bool achievements = false;    // --achievements: print each achievement's progress and exit
     std::string recordVideo;      // --record-video FILE: record the run to a video clip
+    bool developerPanel = false;  // --developer-panel: open the developer panel from the start
     bool help = false;
     bool version = false;
 };

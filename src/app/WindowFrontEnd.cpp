@@ -1,5 +1,6 @@
 #include "app/WindowFrontEnd.h"
 
+#include "app/DeveloperPanel.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessClock.h"
@@ -55,6 +56,9 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options
     frontEnd->m_renderer->SetScreenSize(frontEnd->m_window->Width(), frontEnd->m_window->Height());
     frontEnd->m_renderSystem = std::make_unique<RenderSystem>(*frontEnd->m_renderer);
     world.AddSystem(frontEnd->m_renderSystem.get());
+    frontEnd->m_developerPanel =
+        std::make_unique<DeveloperPanel>(frontEnd->m_window->NativeHandle(), SDL_GL_GetCurrentContext());
+    frontEnd->m_developerPanel->SetOpen(options.developerPanel);
     frontEnd->m_lastCounter = SDL_GetPerformanceCounter();
     frontEnd->m_frameStart = frontEnd->m_lastCounter;
     return frontEnd;
@@ -68,6 +72,7 @@ WindowFrontEnd::~WindowFrontEnd()
     }
     m_readback.reset(); // while its context exists
     m_renderSystem.reset();
+    m_developerPanel.reset();
     m_renderer.reset();
     m_window.reset();
 }
@@ -148,6 +153,10 @@ bool WindowFrontEnd::PumpEvents()
         default:
             break;
         }
+        if (m_developerPanel->HandleEvent(event))
+        {
+            continue; // the panel used it
+        }
         if (m_eventHandler)
         {
             m_eventHandler(event);
@@ -220,8 +229,18 @@ std::filesystem::path WindowFrontEnd::NextScreenshotPath() const
     return {};
 }
 
+void WindowFrontEnd::DrawDeveloperPanel()
+{
+    if (!m_panelDrawn)
+    {
+        m_panelDrawn = true;
+        m_developerPanel->Draw(*m_world);
+    }
+}
+
 bool WindowFrontEnd::WriteScreenshot(const std::filesystem::path& path)
 {
+    DrawDeveloperPanel(); // the panel is part of the frame a screenshot shows
     PixelBuffer pixels;
     if (!m_renderer->ReadPixels(pixels))
     {
@@ -233,8 +252,11 @@ bool WindowFrontEnd::WriteScreenshot(const std::filesystem::path& path)
 
 void WindowFrontEnd::Present(int targetFrameRate)
 {
+    // The clip is the game's view: read before the developer panel is drawn over it.
     FeedRecorder();
+    DrawDeveloperPanel();
     m_window->SwapBuffers();
+    m_panelDrawn = false;
     if (!m_presented)
     {
         m_presented = true;

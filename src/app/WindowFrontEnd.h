@@ -11,6 +11,7 @@ union SDL_Event;
 namespace tw
 {
 
+class DeveloperPanel;
 class GLFrameReadback;
 class Renderer;
 class RenderSystem;
@@ -19,9 +20,9 @@ class Window;
 class World;
 
 // The SDL front end: the window and its GL context, the renderer, the event pump and frame
-// pacing. Window-level keys are handled here (F11 and Alt+Enter toggle desktop fullscreen, F12
-// writes a numbered screenshot into the data folder); focus and minimise reach the components as
-// application focus and pause notifications; every other event goes to the input handler.
+// pacing, and the developer panel over the frame. Window-level keys are handled here (F11 and Alt+Enter
+// toggle desktop fullscreen, F12 writes a numbered screenshot into the data folder); focus and minimise reach
+// the components as application focus and pause notifications; every other event goes to the input handler.
 class WindowFrontEnd
 {
 public:
@@ -47,6 +48,7 @@ public:
 
     bool WriteScreenshot(const std::filesystem::path& path);
     Renderer& GetRenderer() { return *m_renderer; }
+    DeveloperPanel& GetDeveloperPanel() { return *m_developerPanel; }
 
     // Frames for clips: from now on every presented frame the recorder wants is read back and
     // handed to it (null stops). FlushRecording hands over the frames still being read back.
@@ -57,6 +59,8 @@ private:
     WindowFrontEnd() = default;
     void HandleWindowKey(const SDL_Event& event);
     void SizeChanged();
+    // Draws the open panel over the world's frame, once per frame.
+    void DrawDeveloperPanel();
     std::filesystem::path NextScreenshotPath() const;
     void FeedRecorder();
 
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<RenderSystem> m_renderSystem;
+    std::unique_ptr<DeveloperPanel> m_developerPanel;
     EventHandler m_eventHandler;
     ResizeHandler m_resizeHandler;
     VideoRecordingPlatform* m_recorder = nullptr;
@@ -71,6 +76,7 @@ private:
     unsigned long long m_lastCapture = 0;
     unsigned long long m_lastCounter = 0;
     unsigned long long m_frameStart = 0;
+    bool m_panelDrawn = false;
     bool m_quit = false;
     bool m_presented = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace tw
 {
@@ -80,6 +81,7 @@ void PhysicsSystem::Unregister(Collider& collider)
 
 void PhysicsSystem::FixedStep(World&, float fixedDeltaTime)
 {
+    const auto start = std::chrono::steady_clock::now();
     // Game code that moved a transform teleports its body or static collider.
     for (Rigidbody* body : m_bodies)
     {
@@ -97,6 +99,7 @@ void PhysicsSystem::FixedStep(World&, float fixedDeltaTime)
 
     // Contacts are raised inside the step, after BeforeContacts has written the new poses back.
     m_physics.Step(fixedDeltaTime);
+    m_lastStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void PhysicsSystem::BeforeContacts()

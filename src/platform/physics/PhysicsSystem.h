@@ -51,6 +51,9 @@ public:
     void LateFrame(World& world) override;
     void EndOfFrame(World& world) override;
 
+    // Wall-clock seconds the last fixed step took (syncing, stepping and the contact notifications).
+    double LastStepSeconds() const { return m_lastStepSeconds; }
+
     void SetInterpolation(bool interpolate) { m_interpolate = interpolate; }
     bool Interpolation() const { return m_interpolate; }
 
@@ -72,6 +75,7 @@ private:
     std::vector<ContactPoint> m_flipped;
     std::vector<Component*> m_receivers;
     bool m_interpolate = true;
+    double m_lastStepSeconds = 0.0;
 };
 
 } // namespace tw

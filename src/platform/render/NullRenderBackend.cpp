@@ -2,25 +2,43 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSimulation.h"
+#include "platform/render/RenderTexture.h"
 
 namespace tw
 {
 
+void NullRenderBackend::CountBatches()
+{
+    for (const RenderPlan::Batch& batch : m_plan.Batches())
+    {
+        // An exact sphere is a square of two triangles.
+        const long long triangles =
+            batch.exactSphere ? 2 : static_cast<long long>(batch.mesh->TriangleCount());
+        ++m_stats.drawCalls;
+        m_stats.instances += batch.count;
+        m_stats.triangles += triangles * batch.count;
+        m_stats.exactSpheres += batch.exactSphere ? batch.count : 0;
+    }
+}
+
 void NullRenderBackend::Render(const RenderFrame& frame)
 {
     m_stats = {};
-    m_stats.cameras = static_cast<int>(frame.cameras.size());
+    if (m_plan.PlanShadow(frame, frame.quality.exactSpheres))
+    {
+        CountBatches();
+    }
     for (const CameraData& camera : frame.cameras)
     {
-        for (const DrawCommand& draw : frame.draws)
+        const RenderTexture* target = camera.targetTexture;
+        const int width = target ? target->Width() : frame.screenWidth;
+        const int height = target ? target->Height() : frame.screenHeight;
+        if (!m_plan.PlanCamera(frame, camera, width, height))
         {
-            if ((draw.layerMask & camera.cullingMask) != 0)
-            {
-                ++m_stats.instances;
-                ++m_stats.drawCalls;
-                m_stats.triangles += static_cast<long long>(draw.mesh->TriangleCount());
-            }
+            continue;
         }
+        ++m_stats.cameras;
+        CountBatches();
         for (const ParticleCommand& particles : frame.particles)
         {
             if ((particles.layerMask & camera.cullingMask) != 0)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderPlan.h"
 
 namespace tw
 {
 
-// Draws nothing. Counts what it was asked to draw, with the same camera culling masks as the GL
-// backend, so headless runs and tests can check what would be on screen.
+// Draws nothing. Plans every pass as the GL backend does (RenderPlan: the shadow pass, then each
+// camera at its target's size) and counts the plan, so headless runs and tests can check what
+// would be drawn, culled and batched.
 class NullRenderBackend final : public RenderBackend
 {
 public:
@@ -19,6 +21,9 @@ public:
     long long TotalDraws() const { return m_totalDraws; }
 
 private:
+    void CountBatches();
+
+    RenderPlan m_plan;
     RenderStats m_stats;
     int m_frames = 0;
     long long m_totalDraws = 0;

@@ -121,7 +121,7 @@ TEST(RenderSystemTest, GathersEnabledRenderersOfItsWorldOnly)
     w.world.AddSystem(&system);
     w.world.Step(1.0f / 60.0f);
     EXPECT_EQ(renderer.Stats().cameras, 1);
-    EXPECT_EQ(renderer.Stats().instances, 1);
+    EXPECT_EQ(renderer.Stats().instances, 2) << "the ball, into the shadow map and through the camera";
     EXPECT_GT(renderer.Stats().particles, 0);
     w.ballRenderer->SetEnabled(false);
     w.world.Step(1.0f / 60.0f);

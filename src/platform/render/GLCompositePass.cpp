@@ -1,0 +1,203 @@
+#include "platform/render/GLCompositePass.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/CameraData.h"
+#include "platform/render/GLShaderSources.h"
+#include "platform/render/RenderFrame.h"
+
+#include <cmath>
+#include <epoxy/gl.h>
+#include <string>
+
+namespace tw
+{
+
+GLCompositePass::~GLCompositePass()
+{
+    for (SceneBuffer& b : m_buffers)
+    {
+        Release(b);
+    }
+}
+
+bool GLCompositePass::Initialize()
+{
+    return Variant(0).program.Ready();
+}
+
+void GLCompositePass::Release(SceneBuffer& b)
+{
+    glDeleteFramebuffers(1, &b.msFbo);
+    glDeleteRenderbuffers(1, &b.msColor);
+    glDeleteRenderbuffers(1, &b.msDepth);
+    glDeleteFramebuffers(1, &b.fbo);
+    glDeleteTextures(1, &b.color);
+    glDeleteRenderbuffers(1, &b.depth);
+    b = SceneBuffer{};
+}
+
+GLCompositePass::CompositeProgram& GLCompositePass::Variant(int index)
+{
+    CompositeProgram& p = m_variants[static_cast<std::size_t>(index)];
+    if (p.program.Ready() || (p.program.Failed() && index == 0))
+    {
+        return p;
+    }
+    if (p.program.Failed())
+    {
+        return m_variants[0];
+    }
+    const std::string defines = Concat(index & 1 ? "#define FXAA\n" : "", index & 2 ? "#define POST\n" : "",
+                                       index & 4 ? "#define GRAIN\n" : "", "\n");
+    const bool built = p.program.Ensure({GLShaderSources::FULLSCREEN_VERTEX},
+                                        {defines.c_str(), GLShaderSources::COMPOSITE_FRAGMENT},
+                                        Concat("Composite (", defines, ")"),
+                                        [&p](unsigned)
+                                        {
+                                            auto u = [&p](const char* uniform)
+                                            {
+                                                return p.program.Uniform(uniform);
+                                            };
+                                            p.texel = u("u_texel");
+                                            p.targetSize = u("u_targetSize");
+                                            p.colorEffects = u("u_colorEffects");
+                                            p.smoothVignette = u("u_smoothVignette");
+                                            p.contrast = u("u_contrast");
+                                            p.saturation = u("u_saturation");
+                                            p.tint = u("u_tint");
+                                            p.tintStrength = u("u_tintStrength");
+                                            p.vignette = u("u_vignette");
+                                            p.grain = u("u_grain");
+                                            p.grainTiling = u("u_grainTiling");
+                                            glUniform1i(u("u_scene"), 0);
+                                        });
+    return built ? p : m_variants[0];
+}
+
+void GLCompositePass::BeginFrame()
+{
+    for (SceneBuffer& b : m_buffers)
+    {
+        b.used = false;
+    }
+}
+
+GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int height, int samples)
+{
+    for (SceneBuffer& b : m_buffers)
+    {
+        if (b.fbo != 0 && b.width == width && b.height == height && b.samples == samples)
+        {
+            b.used = true;
+            return b;
+        }
+    }
+    // Replace a buffer no target used last frame, else the first one.
+    SceneBuffer* slot = &m_buffers[0];
+    for (SceneBuffer& b : m_buffers)
+    {
+        if (b.fbo == 0 || !b.used)
+        {
+            slot = &b;
+            break;
+        }
+    }
+    SceneBuffer& b = *slot;
+    Release(b);
+    b.width = width;
+    b.height = height;
+    b.samples = samples;
+    b.used = true;
+    glGenTextures(1, &b.color);
+    glBindTexture(GL_TEXTURE_2D, b.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &b.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+    if (samples > 1)
+    {
+        glGenRenderbuffers(1, &b.msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, b.msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &b.msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, b.msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glGenFramebuffers(1, &b.msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, b.msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.msColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.msDepth);
+    }
+    else
+    {
+        glGenRenderbuffers(1, &b.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        Log::Error(
+            Concat("GL: scene buffer ", width, "x", height, " with ", samples, " samples is incomplete"));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return b;
+}
+
+void GLCompositePass::Composite(const CameraData& camera, const SceneBuffer& scene, unsigned targetFbo,
+                                int targetWidth, int targetHeight, const Rect& region, unsigned emptyVao,
+                                RenderStats& stats)
+{
+    if (scene.samples > 1)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    const int x0 = static_cast<int>(std::lround(region.x)), y0 = static_cast<int>(std::lround(region.y));
+    const int w = static_cast<int>(std::lround(region.XMax())) - x0;
+    const int h = static_cast<int>(std::lround(region.YMax())) - y0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+
+    const PostEffectSettings& post = camera.postEffects;
+    const int variant = (camera.fxaa ? 1 : 0) | (post.enabled ? 2 : 0) |
+                        (post.enabled && post.filmGrainIntensity > 0.0f ? 4 : 0);
+    const CompositeProgram& program = Variant(variant);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    glViewport(0, 0, targetWidth, targetHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, w, h);
+    glUseProgram(program.program.Id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glUniform2f(program.texel, 1.0f / static_cast<float>(scene.width),
+                1.0f / static_cast<float>(scene.height));
+    glUniform2f(program.targetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    glUniform1i(program.colorEffects, post.colorEffects ? 1 : 0);
+    glUniform1i(program.smoothVignette, post.quality >= PostEffectQuality::Good ? 1 : 0);
+    glUniform1f(program.contrast, post.contrast);
+    glUniform1f(program.saturation, post.saturation);
+    glUniform3f(program.tint, post.tintColor.r, post.tintColor.g, post.tintColor.b);
+    glUniform1f(program.tintStrength, post.tintStrength);
+    glUniform1f(program.vignette, post.vignette);
+    glUniform1f(program.grain, post.filmGrainIntensity);
+    glUniform1f(program.grainTiling, post.filmGrainTiling);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+} // namespace tw

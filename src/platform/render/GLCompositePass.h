@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/render/GLLazyProgram.h"
+
+#include <array>
+
+namespace tw
+{
+
+struct CameraData;
+struct Rect;
+struct RenderStats;
+
+// The scene buffers cameras draw into (8-bit colour that the shaders write display-encoded, with
+// depth; multisampled when asked), and the pass that brings a target's scene buffer onto the
+// target after its last camera: FXAA when that camera asks for it, then its post effects. Up to
+// four buffers are kept, one per size and sample count in use. Needs the GL context current; must
+// be destroyed before it.
+class GLCompositePass
+{
+public:
+    struct SceneBuffer
+    {
+        int width = 0, height = 0, samples = 0;
+        unsigned msFbo = 0, msColor = 0, msDepth = 0; // multisampled, when samples > 1
+        unsigned fbo = 0, color = 0, depth = 0;       // resolved (or the only one)
+        bool used = false;
+        // The framebuffer cameras draw into.
+        unsigned DrawFbo() const { return samples > 1 ? msFbo : fbo; }
+    };
+
+    GLCompositePass() = default;
+    ~GLCompositePass();
+    GLCompositePass(const GLCompositePass&) = delete;
+    GLCompositePass& operator=(const GLCompositePass&) = delete;
+
+    // False when the plain composite does not build.
+    bool Initialize();
+    // A new frame: buffers no target asks for this frame may be replaced.
+    void BeginFrame();
+    // The buffer of that size and sample count, made (cleared) when none is kept.
+    SceneBuffer& SceneBufferFor(int width, int height, int samples);
+    // Resolves the buffer when multisampled and draws it over `region` of the target with the
+    // camera's FXAA and post effects.
+    void Composite(const CameraData& camera, const SceneBuffer& scene, unsigned targetFbo, int targetWidth,
+                   int targetHeight, const Rect& region, unsigned emptyVao, RenderStats& stats);
+
+private:
+    // One variant: bit 0 FXAA, bit 1 post effects, bit 2 film grain.
+    struct CompositeProgram
+    {
+        GLLazyProgram program;
+        int texel, targetSize, colorEffects, smoothVignette, contrast, saturation, tint, tintStrength,
+            vignette, grain, grainTiling;
+    };
+    CompositeProgram& Variant(int index);
+    static void Release(SceneBuffer& buffer);
+
+    std::array<CompositeProgram, 8> m_variants{};
+    std::array<SceneBuffer, 4> m_buffers{};
+};
+
+} // namespace tw
