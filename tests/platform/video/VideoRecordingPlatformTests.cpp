@@ -5,7 +5,12 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern "C"
@@ -237,6 +242,50 @@ TEST_F(VideoRecordingTest, FailedClipsAnswerTheStartLogOnceAndLeaveNoFile)
         EXPECT_FALSE(std::filesystem::exists(c.path)) << c.rule;
         EXPECT_FALSE(std::filesystem::exists(c.path.string() + ".part")) << c.rule;
     }
+}
+
+TEST_F(VideoRecordingTest, AClipThatFailsMidwayIsNotKept)
+{
+    // In a child whose files may not grow past 64 KiB, as on a full disk: noise does not compress,
+    // so the clip outgrows the limit after a few frames.
+    const auto path = m_temp.Path() / "full.mp4";
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::vector<std::uint8_t> noise(160 * 96 * 4);
+        std::mt19937 random(7);
+        test::LogCapture log;
+        bool written = true;
+        {
+            VideoRecordingPlatform platform(m_temp.Path());
+            platform.StartRecordingTo(path, 30, true);
+            for (int i = 0; i < 120 && platform.IsRecording(); ++i)
+            {
+                for (auto& byte : noise)
+                {
+                    byte = static_cast<std::uint8_t>(random());
+                }
+                if (platform.WantsFrame(1.0f / 30.0f))
+                {
+                    platform.SubmitFrame(noise.data(), 160, 96);
+                }
+            }
+            written = platform.FinishAndWait();
+        }
+        const bool leftovers =
+            std::filesystem::exists(path) || std::filesystem::exists(path.string() + ".part");
+        _exit(written ? 1 : leftovers ? 2 : log.Errors() != 1 ? 3 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_NE(WEXITSTATUS(status), 1) << "the clip must not be reported as written";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "no file is left under either name";
+    EXPECT_NE(WEXITSTATUS(status), 3) << "exactly one error line";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(VideoRecordingPlatformTest, WithoutAFolderItIsUnavailableAndSaysSo)
