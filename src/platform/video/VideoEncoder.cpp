@@ -113,8 +113,28 @@ int VideoEncoder::Height() const
 std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::filesystem::path& path, int width, int height,
                                                  int framesPerSecond, std::string& error)
 {
-    const Codec* codec = BestCodec();
+    // The file name's container with the best codec it can hold; else the best codec in its own.
+    const Codec* codec = nullptr;
+    const AVCodec* encoder = nullptr;
+    const AVOutputFormat* container = av_guess_format(nullptr, path.string().c_str(), nullptr);
+    for (const Codec& candidate : CODECS)
+    {
+        const AVCodec* found = avcodec_find_encoder_by_name(candidate.encoder);
+        if (found != nullptr && container != nullptr &&
+            avformat_query_codec(container, found->id, FF_COMPLIANCE_NORMAL) == 1)
+        {
+            codec = &candidate;
+            encoder = found;
+            break;
+        }
+    }
     if (codec == nullptr)
+    {
+        codec = BestCodec();
+        encoder = codec != nullptr ? avcodec_find_encoder_by_name(codec->encoder) : nullptr;
+        container = codec != nullptr ? av_guess_format(codec->container, nullptr, nullptr) : nullptr;
+    }
+    if (codec == nullptr || encoder == nullptr || container == nullptr)
     {
         error = "this system's libavcodec has no H.264, VP9 or VP8 encoder";
         return nullptr;
@@ -125,13 +145,6 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::filesystem::path& pa
     {
         error = "the frame is too small to record";
         return nullptr;
-    }
-    const AVCodec* encoder = avcodec_find_encoder_by_name(codec->encoder);
-    // The file name's container when it can hold the codec, else the codec's own.
-    const AVOutputFormat* container = av_guess_format(nullptr, path.string().c_str(), nullptr);
-    if (container == nullptr || avformat_query_codec(container, encoder->id, FF_COMPLIANCE_NORMAL) != 1)
-    {
-        container = av_guess_format(codec->container, nullptr, nullptr);
     }
 
     std::unique_ptr<VideoEncoder> clip(new VideoEncoder());

@@ -176,6 +176,25 @@ TEST_F(VideoRecordingTest, AWholeRunClipDecodesWithEveryFrameAndItsSize)
     EXPECT_EQ(clip.codec, std::string(VideoEncoder::BestCodec()->encoder) == "libx264" ? "h264" : clip.codec);
 }
 
+TEST_F(VideoRecordingTest, AWebmNameGetsACodecWebmHolds)
+{
+    if (avcodec_find_encoder_by_name("libvpx-vp9") == nullptr &&
+        avcodec_find_encoder_by_name("libvpx") == nullptr)
+    {
+        GTEST_SKIP() << "no VP9 or VP8 encoder";
+    }
+    const auto path = m_temp.Path() / "run.webm";
+    {
+        VideoRecordingPlatform platform(m_temp.Path());
+        ASSERT_TRUE(platform.StartRecordingTo(path, 30, true));
+        Feed(platform, BottomBlueTopRed(64, 48), 64, 48, 6);
+        ASSERT_TRUE(platform.FinishAndWait());
+    }
+    const Decoded clip = Decode(path);
+    EXPECT_EQ(clip.frames, 6);
+    EXPECT_TRUE(clip.codec == "vp9" || clip.codec == "vp8" || clip.codec.find("libvpx") == 0) << clip.codec;
+}
+
 TEST_F(VideoRecordingTest, LiveClipsAreNumberedInTheFolderAtThirtyFramesASecond)
 {
     VideoRecordingPlatform platform(m_temp.Path());
