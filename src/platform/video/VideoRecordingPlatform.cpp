@@ -22,7 +22,8 @@ namespace tw
 {
 
 VideoRecordingPlatform::VideoRecordingPlatform(std::filesystem::path folder)
-    : m_folder(std::move(folder)), m_available(!m_folder.empty() && EncoderAvailable())
+    : m_folder(std::move(folder)), m_encoderAvailable(EncoderAvailable()),
+      m_available(!m_folder.empty() && m_encoderAvailable)
 {
     for (int i = 0; i < SLOTS; ++i)
     {
@@ -100,7 +101,7 @@ void VideoRecordingPlatform::StartRecording()
 bool VideoRecordingPlatform::StartRecordingTo(const std::filesystem::path& path, int framesPerSecond,
                                               bool keepEveryFrame)
 {
-    if (!m_available || m_recording || framesPerSecond <= 0)
+    if (!m_encoderAvailable || m_recording || framesPerSecond <= 0 || path.empty())
     {
         return false;
     }

@@ -60,7 +60,7 @@ public:
     void ViewRecording() override;
     bool PollStarted(std::string& errorData) override;
 
-    // A clip at `path`; false when unavailable or already recording.
+    // A clip at `path` (no folder needed); false without an encoder or while recording.
     bool StartRecordingTo(const std::filesystem::path& path, int framesPerSecond, bool keepEveryFrame);
     // Stops recording and waits until the worker has finished every clip; true when the last clip
     // was written.
@@ -114,7 +114,8 @@ private:
     void Report();
 
     const std::filesystem::path m_folder;
-    const bool m_available;
+    const bool m_encoderAvailable;
+    const bool m_available; // numbered clips also need the folder
 
     // Main thread.
     bool m_recording = false;

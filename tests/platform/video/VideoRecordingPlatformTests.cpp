@@ -311,12 +311,20 @@ TEST(VideoRecordingPlatformTest, WithoutAFolderItIsUnavailableAndSaysSo)
 {
     VideoRecordingPlatform platform({});
     EXPECT_FALSE(platform.IsAvailable());
-    EXPECT_FALSE(platform.StartRecordingTo("/tmp/never.mp4", 30, true));
     platform.StartRecording();
     std::string answer;
     ASSERT_TRUE(platform.PollStarted(answer));
     EXPECT_EQ(answer.rfind("1|", 0), 0u) << answer;
     EXPECT_FALSE(platform.IsRecording());
+    if (VideoRecordingPlatform::EncoderAvailable())
+    {
+        test::TempDir temp;
+        EXPECT_TRUE(platform.StartRecordingTo(temp.Path() / "named.mp4", 30, true))
+            << "a clip with its own path needs no folder";
+        platform.SubmitFrame(BottomBlueTopRed(32, 32).data(), 32, 32);
+        EXPECT_TRUE(platform.FinishAndWait());
+        EXPECT_TRUE(std::filesystem::exists(temp.Path() / "named.mp4"));
+    }
 }
 
 } // namespace
