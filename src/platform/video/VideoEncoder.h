@@ -32,7 +32,8 @@ public:
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
-    // The best codec this libavcodec can encode with; null when there is none.
+    // The best codec this libavcodec can encode with; null when there is none or FFmpeg cannot be
+    // loaded (FFmpegLibrary). The first call loads FFmpeg.
     static const Codec* BestCodec();
     // Opens a clip of `width` x `height` pixels at `framesPerSecond`. Null, with `error` set, when
     // the size is unusable or the file or the encoder cannot be opened.

@@ -153,6 +153,7 @@ TEST_F(VideoRecordingTest, AWholeRunClipDecodesWithEveryFrameAndItsSize)
     test::LogCapture log;
     {
         VideoRecordingPlatform platform(m_temp.Path());
+        EXPECT_TRUE(platform.WaitUntilReady()) << "FFmpeg loads on the worker, a moment after construction";
         ASSERT_TRUE(platform.IsAvailable());
         ASSERT_TRUE(platform.StartRecordingTo(path, 30, true));
         EXPECT_TRUE(platform.IsRecording());
@@ -198,6 +199,7 @@ TEST_F(VideoRecordingTest, AWebmNameGetsACodecWebmHolds)
 TEST_F(VideoRecordingTest, LiveClipsAreNumberedInTheFolderAtThirtyFramesASecond)
 {
     VideoRecordingPlatform platform(m_temp.Path());
+    ASSERT_TRUE(platform.WaitUntilReady());
     int viewed = 0;
     auto connection = platform.OnViewRecording().Subscribe([&](const std::filesystem::path&) { ++viewed; });
     const auto frame = BottomBlueTopRed(64, 48);
@@ -310,6 +312,7 @@ TEST_F(VideoRecordingTest, AClipThatFailsMidwayIsNotKept)
 TEST(VideoRecordingPlatformTest, WithoutAFolderItIsUnavailableAndSaysSo)
 {
     VideoRecordingPlatform platform({});
+    platform.WaitUntilReady();
     EXPECT_FALSE(platform.IsAvailable());
     platform.StartRecording();
     std::string answer;
