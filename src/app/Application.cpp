@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/LevelResultLog.h"
+#include "app/LevelWatcher.h"
 #include "app/UIScriptRunner.h"
 #include "app/WindowFrontEnd.h"
 #include "debug/DebugOptions.h"
@@ -272,6 +273,10 @@ bool Application::LoadFirstScene()
         }
     }
     m_world->LoadScene(scene);
+    if (m_options.watch)
+    {
+        m_levelWatcher = std::make_unique<LevelWatcher>(scene);
+    }
     return true;
 }
 
@@ -357,6 +362,10 @@ int Application::RunWindowed()
         }
         const float dt = fixedFrames ? m_options.dt : m_frontEnd->FrameTime();
         m_world->Step(dt);
+        if (m_levelWatcher)
+        {
+            m_levelWatcher->Update(*m_world, dt);
+        }
         ++frame;
         const bool last = m_options.frames >= 0 && frame >= m_options.frames;
         if (last && !m_options.screenshot.empty() && !m_frontEnd->WriteScreenshot(m_options.screenshot))
@@ -382,6 +391,10 @@ int Application::RunHeadless()
             break;
         }
         m_world->Step(dt);
+        if (m_levelWatcher)
+        {
+            m_levelWatcher->Update(*m_world, dt);
+        }
     }
     return ExitCode();
 }
