@@ -29,7 +29,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace
@@ -40,7 +39,7 @@ namespace fs = std::filesystem;
 constexpr int RUNS_PER_LEVEL = 3;
 constexpr std::string_view REPLAY_EXTENSION = ".replay.json";
 
-// Every shipped replay's level, in name order: the minimum covers each level as it ships.
+// Every shipped replay, by level name in order.
 std::vector<std::string> ShippedLevels(const fs::path& replays)
 {
     std::vector<std::string> levels;
@@ -48,7 +47,7 @@ std::vector<std::string> ShippedLevels(const fs::path& replays)
     for (const auto& entry : fs::directory_iterator(replays, error))
     {
         const std::string file = entry.path().filename().string();
-        if (file.size() > REPLAY_EXTENSION.size() && file.ends_with(REPLAY_EXTENSION))
+        if (file.ends_with(REPLAY_EXTENSION))
         {
             levels.push_back(file.substr(0, file.size() - REPLAY_EXTENSION.size()));
         }
