@@ -282,17 +282,8 @@ bool Application::LoadFirstScene()
 
 bool Application::SetUpRecording()
 {
-    if (!VideoRecordingPlatform::EncoderAvailable())
-    {
-        Log::Info(
-            "recording: this system's libavcodec has no H.264, VP9 or VP8 encoder; recording is unavailable");
-        if (!m_options.recordVideo.empty())
-        {
-            Log::Error("--record-video: no video encoder is available");
-            return false;
-        }
-        return true;
-    }
+    // FFmpeg loads on the recorder's own thread; until then (and for good without an encoder)
+    // recording reads as unavailable.
     auto recorder = std::make_unique<VideoRecordingPlatform>(DataDirectory::Get());
     m_recorder = recorder.get();
     RecordingPlatform::Install(std::move(recorder));
@@ -302,6 +293,7 @@ bool Application::SetUpRecording()
         const int framesPerSecond = std::max(1, static_cast<int>(std::lround(1.0f / m_options.dt)));
         if (!m_recorder->StartRecordingTo(m_options.recordVideo, framesPerSecond, true))
         {
+            m_recorder->WantsFrame(0.0f); // writes why
             Log::Error(Concat("--record-video: cannot record to ", m_options.recordVideo));
             return false;
         }

@@ -169,9 +169,13 @@ INSTANTIATE_TEST_SUITE_P(Shipped, SceneDataTest, ::testing::ValuesIn(LEVELS),
                          { return std::string(param.param); });
 
 // Areas 4 to 6: portals, cannons and gravity fields.
-const std::array<const char*, 6> PORTAL_CANNON_FIELD_LEVELS = {"L05_01", "L05_02", "L05_03",
-                                                               "L05_04", "L05_05", "L05_06"};
+const std::array<const char*, 18> PORTAL_CANNON_FIELD_LEVELS = {
+    "L05_01", "L05_02", "L05_03", "L05_04", "L05_05", "L05_06", "L06_01", "L06_02", "L06_03",
+    "L06_04", "L06_05", "L06_06", "L07_01", "L07_02", "L07_03", "L07_04", "L07_05", "L07_06"};
 INSTANTIATE_TEST_SUITE_P(Areas4To6, LevelContentTest, ::testing::ValuesIn(PORTAL_CANNON_FIELD_LEVELS),
+                         [](const ::testing::TestParamInfo<const char*>& param)
+                         { return std::string(param.param); });
+INSTANTIATE_TEST_SUITE_P(Areas4To6, SceneDataTest, ::testing::ValuesIn(PORTAL_CANNON_FIELD_LEVELS),
                          [](const ::testing::TestParamInfo<const char*>& param)
                          { return std::string(param.param); });
 
