@@ -268,6 +268,7 @@ int Application::RunWindowed()
 int Application::RunHeadless()
 {
     const float dt = m_options.dt;
+    uint64_t hashedStep = 0;
     for (int frame = 0; m_options.frames < 0 || frame < m_options.frames; ++frame)
     {
         if (s_quitRequested || (m_replaySystem && m_replaySystem->Finished()))
@@ -275,6 +276,14 @@ int Application::RunHeadless()
             break;
         }
         m_world->Step(dt);
+        // One line per second of physics, for comparing runs of different builds.
+        constexpr uint64_t STEPS_PER_HASH = 60;
+        const uint64_t step = m_physicsSystem->Physics().StepCount();
+        if (m_options.stateHashes && step / STEPS_PER_HASH != hashedStep / STEPS_PER_HASH)
+        {
+            hashedStep = step;
+            Log::Info(Concat("state step=", step, " hash=", m_physicsSystem->BodyStateHash()));
+        }
     }
     return ReplayExitCode();
 }

@@ -14,8 +14,9 @@
 // Contacts: events must be reported in a deterministic order and once per pair. After the step we
 // gather every touching manifold point, map it to its two colliders (compound children through the
 // point's child index), sort the points by pair and collapse them into one pair list. Enter, stay
-// and exit come from merging that list with the previous step's. Handlers may destroy things, so
-// every event re-checks its handles first.
+// and exit come from merging that list with the previous step's; a trigger pair that enters also
+// stays in that step, right after its enter. Handlers may destroy things, so every event re-checks
+// its handles first.
 
 #include "platform/physics/PhysicsWorld.h"
 
@@ -1107,6 +1108,12 @@ struct PhysicsWorld::Impl
                 const ContactPair& pair = pairs[c++];
                 Raise(pair.isTrigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter,
                       pair);
+                // A trigger's occupant stays in every step it overlaps, the first one included, so
+                // in-volume forces act from the step the ball arrives.
+                if (pair.isTrigger)
+                {
+                    Raise(ContactEventType::TriggerStay, pair);
+                }
             }
             else if (c >= pairs.size() || KeyLess(previousPairs[p], pairs[c]))
             {
