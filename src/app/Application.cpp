@@ -5,6 +5,7 @@
 #include "debug/DebugOptions.h"
 #include "game/GameController.h"
 #include "game/GameTypes.h"
+#include "game/GameWorldBuilder.h"
 #include "game/Loading.h"
 #include "game/ReplaySystem.h"
 #include "game/SRLayers.h"
@@ -119,57 +120,13 @@ bool Application::Initialise()
 
 void Application::CreateSystems()
 {
-    // Tweens first, so physics-step tweens move their bodies before the physics step.
-    m_tweenSystem = std::make_unique<TweenSystem>(TweenService::Instance());
-    m_world->AddSystem(m_tweenSystem.get());
-    m_inputSystem = std::make_unique<InputSystem>();
-    InputSystem::Install(m_inputSystem.get());
-    m_world->AddSystem(m_inputSystem.get());
-    m_physicsSystem = std::make_unique<PhysicsSystem>(*m_world);
-    // The project's collision matrix: an element's click box is for the touch ray only, and
-    // never touches anything.
-    const int clickable = SRLayers::Clickable().Number();
-    for (int layer = 0; layer < GameObject::NUM_LAYERS; ++layer)
-    {
-        m_physicsSystem->Physics().IgnoreLayerCollision(clickable, layer);
-    }
-    m_world->AddSystem(m_physicsSystem.get());
-
-    // Headless runs never touch a sound device; otherwise OpenAL, which falls back to a silent
-    // device by itself when there is no sound card.
-    auto backend = m_options.headless ? std::unique_ptr<AudioBackend>(std::make_unique<NullAudioBackend>(
-                                            AudioService::DEFAULT_SOUND_VOICES + AudioService::MUSIC_VOICES))
-                                      : AudioService::CreateDefaultBackend();
-    auto audio = std::make_unique<AudioService>(std::move(backend));
-    const auto& roots = AssetDatabase::Instance().Roots();
-    if (roots.size() > 1)
-    {
-        audio->SetAssetRoot(roots[1]);
-    }
-    // The game-wide sound groups; a level's own groups come and go with the level.
-    if (const auto folder =
-            roots.empty() ? std::nullopt : std::optional(roots[0] / "Templates/Audio/AudioManagerGroups"))
-    {
-        for (const auto& group : SoundGroupLoader::LoadFolder(*folder))
-        {
-            audio->CreateGroup(group);
-        }
-    }
-    std::vector<std::string> music;
-    for (const auto& entry : SRResources::Music::Entries())
-    {
-        music.emplace_back(entry.Path());
-    }
-    audio->Playlist().AddPlaylist("Music", music);
-    // The player's volumes (the settings popup stores them) reach the mixer from the start.
-    for (const char* parameter : {"MusicVolume", "SFXVolume"})
-    {
-        const float db = SettingsStore::Current().GetFloat(parameter, 0.0f);
-        audio->SetMixerParameter(parameter,
-                                 std::isfinite(db) ? std::clamp(db, AudioService::SILENT_DB, 0.0f) : 0.0f);
-    }
-    m_audioSystem = std::make_unique<AudioSystem>(std::move(audio));
-    m_world->AddSystem(m_audioSystem.get());
+    GameSystems systems = GameWorldBuilder(*m_world).Headless(m_options.headless).Build();
+    // The application shuts its systems down in its own order (see Shutdown).
+    systems.world = nullptr;
+    m_tweenSystem = std::move(systems.tweens);
+    m_inputSystem = std::move(systems.input);
+    m_physicsSystem = std::move(systems.physics);
+    m_audioSystem = std::move(systems.audio);
 }
 
 bool Application::SetUpReplay()
