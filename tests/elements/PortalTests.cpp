@@ -274,9 +274,9 @@ TEST_F(PortalTest, ASpentPortalLetGoWhileInputWasLockedWaitsForANewPressAfterARe
     controller->Pressed(Type::Blue);
     Run(0.75f);
     ASSERT_FALSE(portal->IsOn()) << "the charge ran out while held";
-    Level::OnLevelReset.Raise(TestLevel());              // the reset locks input and refills the charger
+    TestLevel().Reset();              // the reset locks input and refills the charger
     controller->Released(Type::Blue); // the player lets go while input is locked
-    Level::OnCountdownStart.Raise(TestLevel());
+    TestLevel().StartCountdown();
     Run(1.0f);
     EXPECT_FALSE(portal->IsOn()) << "no press since the reset: the portal stays off";
     EXPECT_EQ(portal->ActiveMeshes()->State(), State::OFF);
@@ -370,13 +370,13 @@ TEST_F(PortalTest, LevelResetRefillsTheChargerUntilThePortalIsGone)
     BuildPortal(R"("position": [10, 0, 0])", "FakeCharger");
     auto* charger = Find<FakeCharger>("Charger");
     charger->empty = true;
-    Level::OnLevelReset.Raise(TestLevel());
+    TestLevel().Reset();
     EXPECT_EQ(charger->resets, 1);
     EXPECT_FALSE(charger->IsEmpty());
 
     Object::Destroy(&portal->GetGameObject());
     Step();
-    Level::OnLevelReset.Raise(TestLevel());
+    TestLevel().Reset();
     EXPECT_EQ(charger->resets, 1) << "unsubscribed when destroyed";
 }
 
