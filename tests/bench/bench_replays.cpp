@@ -51,7 +51,7 @@ std::string Play(const fs::path& binary, const fs::path& replay, const fs::path&
 
 fs::file_time_type NewestSource(const fs::path& sources)
 {
-    fs::file_time_type newest{};
+    fs::file_time_type newest = fs::file_time_type::min();
     for (const auto& entry : fs::recursive_directory_iterator(sources))
     {
         if (entry.is_regular_file())

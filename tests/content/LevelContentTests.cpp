@@ -117,7 +117,7 @@ std::vector<std::string> StateHashes(const std::string& text)
 // another tree than this one and proves nothing about it.
 fs::file_time_type NewestSource()
 {
-    fs::file_time_type newest{};
+    fs::file_time_type newest = fs::file_time_type::min();
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(TUMBLEWORKS_SOURCE_DIR) / "src"))
     {
         if (entry.is_regular_file())
