@@ -196,6 +196,8 @@ struct PhysicsWorld::Impl
     void AddJointToWorld(JointRecord& j);
     void RemoveJointFromWorld(JointRecord& j);
     void RefreshJoints(const BodyRecord& b);
+    JointId AddJoint(std::unique_ptr<btTypedConstraint> constraint, BodyId body, BodyId connected,
+                     bool hinge);
     void DestroyJointAt(uint32_t index);
 
     // ---- step hooks ---------------------------------------------------------------------------

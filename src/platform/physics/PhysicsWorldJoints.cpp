@@ -100,6 +100,28 @@ btTransform JointFrame(const Vector3& anchor, const Vector3& axis, const Vector3
 }
 } // namespace
 
+// Records a new constraint between `body` and `connected` (none: the world) and adds it to the
+// world when both bodies are in it.
+JointId PhysicsWorld::Impl::AddJoint(std::unique_ptr<btTypedConstraint> constraint, BodyId body,
+                                     BodyId connected, bool hinge)
+{
+    const JointId id = joints.Insert();
+    JointRecord& j = joints.At(id.index);
+    j.constraint = std::move(constraint);
+    j.body = body;
+    j.connected = connected;
+    j.hinge = hinge;
+    for (BodyId end : {body, connected})
+    {
+        if (BodyRecord* b = bodies.Get(end))
+        {
+            b->joints.push_back(id.index);
+        }
+    }
+    AddJointToWorld(j);
+    return id;
+}
+
 JointId PhysicsWorld::CreateHingeJoint(BodyId body, const HingeJointDesc& desc)
 {
     Impl& w = *m_impl;
@@ -137,19 +159,7 @@ JointId PhysicsWorld::CreateHingeJoint(BodyId body, const HingeJointDesc& desc)
         // Bullet measures the angle the other way round.
         hinge->setLimit(-hi * Mathf::DEG_TO_RAD, -lo * Mathf::DEG_TO_RAD, 0.9f, 0.3f, 1.0f);
     }
-    const uint32_t index = w.joints.Insert().index;
-    JointRecord& j = w.joints.At(index);
-    j.constraint = std::move(hinge);
-    j.body = body;
-    j.connected = other != nullptr ? desc.connectedBody : BodyId{};
-    j.hinge = true;
-    w.bodies.Get(body)->joints.push_back(index);
-    if (other != nullptr)
-    {
-        w.bodies.Get(desc.connectedBody)->joints.push_back(index);
-    }
-    w.AddJointToWorld(j);
-    return {index, w.joints.IdAt(index).generation};
+    return w.AddJoint(std::move(hinge), body, other != nullptr ? desc.connectedBody : BodyId{}, true);
 }
 
 JointId PhysicsWorld::CreateConfigurableJoint(BodyId body, const ConfigurableJointDesc& desc)
@@ -214,19 +224,7 @@ JointId PhysicsWorld::CreateConfigurableJoint(BodyId body, const ConfigurableJoi
               lo, hi);
         joint->setLimit(axis + 3, lo, hi);
     }
-    const uint32_t index = w.joints.Insert().index;
-    JointRecord& j = w.joints.At(index);
-    j.constraint = std::move(joint);
-    j.body = body;
-    j.connected = other != nullptr ? desc.connectedBody : BodyId{};
-    j.hinge = false;
-    w.bodies.Get(body)->joints.push_back(index);
-    if (other != nullptr)
-    {
-        w.bodies.Get(desc.connectedBody)->joints.push_back(index);
-    }
-    w.AddJointToWorld(j);
-    return {index, w.joints.IdAt(index).generation};
+    return w.AddJoint(std::move(joint), body, other != nullptr ? desc.connectedBody : BodyId{}, false);
 }
 
 void PhysicsWorld::DestroyJoint(JointId joint)
