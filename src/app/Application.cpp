@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include "app/LevelResultLog.h"
+#include "app/LevelWatcher.h"
+#include "app/UIScriptRunner.h"
 #include "app/WindowFrontEnd.h"
 #include "debug/DebugOptions.h"
 #include "game/GameController.h"
@@ -26,12 +28,20 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/services/LocalGameServicesPlatform.h"
+#include "platform/services/RecordingPlatform.h"
+#include "platform/store/AchievementTable.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/UISystem.h"
+#include "platform/video/VideoRecordingPlatform.h"
 #include "services/DeepLinks.h"
 #include "services/DisableAnalyticsAtStartup.h"
+#include "services/GameServicesController.h"
+#include "services/RecordingController.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -82,6 +92,11 @@ bool Application::Initialise()
         }
         SettingsStore::Install(SettingsStore::Open(dataDir / SettingsStore::FILE_NAME));
     }
+    // The local game-services provider keeps its achievements beside the settings.
+    const std::filesystem::path& storePath = SettingsStore::Current().Path();
+    GameServicesPlatform::Install(std::make_unique<LocalGameServicesPlatform>(
+        storePath.empty() ? std::make_unique<AchievementTable>() : AchievementTable::Open(storePath),
+        GameServicesController::AchievementIds()));
 
     RegisterGameTypes();
     DebugOptions::OnStartup(); // before any scene object exists
@@ -120,12 +135,39 @@ bool Application::Initialise()
 
 void Application::CreateSystems()
 {
-    GameSystems systems = GameWorldBuilder(*m_world).Headless(m_options.headless).Build();
+    GameSystems systems = GameWorldBuilder(*m_world)
+                              .Headless(m_options.headless)
+                              .AfterInput(
+                                  [this](World& world, InputSystem& input)
+                                  {
+                                      if (m_options.uiScript.empty())
+                                      {
+                                          return;
+                                      }
+                                      // Before the UI's system, so a script's pointer reaches the event
+                                      // system in its own frame.
+                                      m_uiScript = std::make_unique<UIScriptRunner>(
+                                          UIScript::Load(m_options.uiScript), input, nullptr,
+                                          [this](const std::filesystem::path& file, std::string& error)
+                                          {
+                                              if (!m_frontEnd)
+                                              {
+                                                  error =
+                                                      "screenshots need a renderer: run without --headless "
+                                                      "(SDL_VIDEODRIVER=offscreen renders without a display)";
+                                                  return false;
+                                              }
+                                              return m_frontEnd->WriteScreenshot(file);
+                                          });
+                                      world.AddSystem(m_uiScript.get());
+                                  })
+                              .Build();
     // The application shuts its systems down in its own order (see Shutdown).
     systems.world = nullptr;
     m_tweenSystem = std::move(systems.tweens);
     m_inputSystem = std::move(systems.input);
     m_physicsSystem = std::move(systems.physics);
+    m_uiSystem = std::move(systems.ui);
     m_audioSystem = std::move(systems.audio);
 }
 
@@ -195,18 +237,99 @@ bool Application::LoadFirstScene()
         }
     }
     m_world->LoadScene(scene);
+    if (m_options.watch)
+    {
+        m_levelWatcher = std::make_unique<LevelWatcher>(scene);
+    }
     return true;
+}
+
+bool Application::SetUpRecording()
+{
+    // FFmpeg loads on the recorder's own thread; until then (and for good without an encoder)
+    // recording reads as unavailable.
+    auto recorder = std::make_unique<VideoRecordingPlatform>(DataDirectory::Get());
+    m_recorder = recorder.get();
+    RecordingPlatform::Install(std::move(recorder));
+    m_frontEnd->SetRecorder(m_recorder);
+    if (!m_options.recordVideo.empty())
+    {
+        const int framesPerSecond = std::max(1, static_cast<int>(std::lround(1.0f / m_options.dt)));
+        if (!m_recorder->StartRecordingTo(m_options.recordVideo, framesPerSecond, true))
+        {
+            m_recorder->WantsFrame(0.0f); // writes why
+            Log::Error(Concat("--record-video: cannot record to ", m_options.recordVideo));
+            return false;
+        }
+    }
+    return true;
+}
+
+void Application::ToggleClip()
+{
+    GameController* controller = GameController::Instance();
+    RecordingController* recording = controller ? controller->GetRecordingController() : nullptr;
+    if (!recording || !recording->RecordingIsAvailableOnPlatform() || !m_options.recordVideo.empty())
+    {
+        return;
+    }
+    if (RecordingPlatform::Current().IsRecording())
+    {
+        recording->StopRecording();
+        recording->SetRecordingActive(false);
+    }
+    else
+    {
+        recording->SetRecordingActive(true);
+        recording->StartRecording(nullptr);
+    }
+}
+
+bool Application::FinishRecording()
+{
+    if (!m_recorder)
+    {
+        return true;
+    }
+    const bool wholeRun = !m_options.recordVideo.empty();
+    if (m_frontEnd)
+    {
+        m_frontEnd->FlushRecording();
+    }
+    const bool written = m_recorder->FinishAndWait();
+    if (m_frontEnd)
+    {
+        m_frontEnd->SetRecorder(nullptr);
+    }
+    RecordingPlatform::Install(nullptr);
+    m_recorder = nullptr;
+    return written || !wholeRun;
 }
 
 int Application::RunWindowed()
 {
     int frame = 0;
-    const bool fixedFrames = !m_options.screenshot.empty();
+    // Screenshot and clip runs step by the fixed frame time so their pictures are reproducible.
+    const bool fixedFrames = !m_options.screenshot.empty() || !m_options.recordVideo.empty();
+    // A replay rendered to a clip ends a second after the level does.
+    const int framesAfterReplay = static_cast<int>(std::lround(1.0f / m_options.dt));
+    int replayEndFrame = -1;
     while (!s_quitRequested && m_frontEnd->PumpEvents())
     {
-        // Screenshot runs step by the fixed frame time so their pictures are reproducible.
+        if (!m_options.recordVideo.empty() && m_replaySystem && m_replaySystem->Finished())
+        {
+            replayEndFrame = replayEndFrame < 0 ? frame : replayEndFrame;
+            if (frame - replayEndFrame >= framesAfterReplay)
+            {
+                break;
+            }
+        }
         const float dt = fixedFrames ? m_options.dt : m_frontEnd->FrameTime();
         m_world->Step(dt);
+        if (m_levelWatcher)
+        {
+            m_levelWatcher->Update(*m_world, dt);
+        }
         ++frame;
         const bool last = m_options.frames >= 0 && frame >= m_options.frames;
         if (last && !m_options.screenshot.empty() && !m_frontEnd->WriteScreenshot(m_options.screenshot))
@@ -214,12 +337,12 @@ int Application::RunWindowed()
             return 1;
         }
         m_frontEnd->Present(DeviceInfo::TargetFrameRate());
-        if (last)
+        if (last || ScriptFinished())
         {
             break;
         }
     }
-    return ReplayExitCode();
+    return ExitCode();
 }
 
 int Application::RunHeadless()
@@ -228,7 +351,7 @@ int Application::RunHeadless()
     uint64_t hashedStep = 0;
     for (int frame = 0; m_options.frames < 0 || frame < m_options.frames; ++frame)
     {
-        if (s_quitRequested || (m_replaySystem && m_replaySystem->Finished()))
+        if (s_quitRequested || (m_replaySystem && m_replaySystem->Finished()) || ScriptFinished())
         {
             break;
         }
@@ -241,8 +364,27 @@ int Application::RunHeadless()
             hashedStep = step;
             Log::Info(Concat("state step=", step, " hash=", m_physicsSystem->BodyStateHash()));
         }
+        if (m_levelWatcher)
+        {
+            m_levelWatcher->Update(*m_world, dt);
+        }
     }
-    return ReplayExitCode();
+    return ExitCode();
+}
+
+bool Application::ScriptFinished() const
+{
+    return m_uiScript && m_uiScript->Finished();
+}
+
+int Application::ExitCode()
+{
+    if (!m_uiScript)
+    {
+        return ReplayExitCode();
+    }
+    m_uiScript->Abort("the run ended before the script did");
+    return m_uiScript->ExitCode();
 }
 
 int Application::ReplayExitCode() const
@@ -268,13 +410,20 @@ void Application::Shutdown()
     if (m_world)
     {
         m_world->SendApplicationQuit();
+        FinishRecording();
         m_sdlInput.reset();
+        if (m_uiSystem)
+        {
+            m_uiSystem->SetRenderer(nullptr);
+        }
         m_frontEnd.reset();
         // Objects first, while the systems they unregister from exist; then the systems, while
         // the world they detach from exists; then the world.
         m_world->DestroyAllObjects();
         m_replaySystem.reset();
+        m_uiScript.reset();
         m_physicsSystem.reset();
+        m_uiSystem.reset();
         InputSystem::Install(nullptr);
         m_inputSystem.reset();
         m_audioSystem.reset();
@@ -312,7 +461,17 @@ int Application::Run()
         {
             m_sdlInput->LoadMappings(dataDir / "gamecontrollerdb.txt");
         }
-        m_frontEnd->SetEventHandler([this](const SDL_Event& event) { m_sdlInput->HandleEvent(event); });
+        m_uiSystem->SetRenderer(&m_frontEnd->GetRenderer());
+        m_frontEnd->SetEventHandler(
+            [this](const SDL_Event& event)
+            {
+                // F10 starts and stops a clip of play.
+                if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F10 && !event.key.repeat)
+                {
+                    ToggleClip();
+                }
+                m_sdlInput->HandleEvent(event);
+            });
         m_frontEnd->SetResizeHandler(
             [this](int pixelWidth, int pixelHeight, int windowWidth, int windowHeight)
             {
@@ -320,12 +479,17 @@ int Application::Run()
                 Screen::SetSize(pixelWidth, pixelHeight);
             });
     }
-    if (!SetUpReplay() || !LoadFirstScene())
+    if (!SetUpReplay() || (m_frontEnd && !SetUpRecording()) || !LoadFirstScene())
     {
         Shutdown();
         return 1;
     }
-    const int code = m_options.headless ? RunHeadless() : RunWindowed();
+    int code = m_options.headless ? RunHeadless() : RunWindowed();
+    if (!FinishRecording())
+    {
+        Log::Error(Concat("--record-video: ", m_options.recordVideo, " was not written"));
+        code = code == 0 ? 1 : code;
+    }
     Shutdown();
     return code;
 }

@@ -10,11 +10,15 @@ namespace tw
 class AudioSystem;
 class InputSystem;
 class LevelResultLog;
+class LevelWatcher;
 class ReplaySystem;
 class PhysicsSystem;
 class SdlInput;
 class WindowFrontEnd;
 class TweenSystem;
+class UISystem;
+class UIScriptRunner;
+class VideoRecordingPlatform;
 } // namespace tw
 
 namespace tw
@@ -43,9 +47,15 @@ private:
     int RunHeadless();
     int RunWindowed();
     int ReplayExitCode() const;
+    // The run's exit code once the frame loop has ended: the UI script's, else the replay's.
+    int ExitCode();
+    bool ScriptFinished() const;
     void Shutdown();
 
     void CreateSystems();
+    bool SetUpRecording();
+    void ToggleClip();
+    bool FinishRecording();
 
     AppOptions m_options;
     std::unique_ptr<World> m_world;
@@ -57,6 +67,10 @@ private:
     std::unique_ptr<SdlInput> m_sdlInput;
     std::unique_ptr<LevelResultLog> m_resultLog;
     std::unique_ptr<ReplaySystem> m_replaySystem;
+    std::unique_ptr<UISystem> m_uiSystem;
+    std::unique_ptr<UIScriptRunner> m_uiScript;
+    std::unique_ptr<LevelWatcher> m_levelWatcher;
+    VideoRecordingPlatform* m_recorder = nullptr; // installed as the recording platform
 };
 
 } // namespace tw

@@ -76,6 +76,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         {
             o.version = true;
         }
+        else if (flag == "--achievements")
+        {
+            o.achievements = true;
+        }
         else if (flag == "--headless")
         {
             o.headless = true;
@@ -83,6 +87,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         else if (flag == "--developer-panel")
         {
             o.developerPanel = true;
+        }
+        else if (flag == "--watch")
+        {
+            o.watch = true;
         }
         else if (flag == "--windowed")
         {
@@ -93,7 +101,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             o.windowMode = AppOptions::WindowMode::Fullscreen;
         }
         else if (flag == "--level" || flag == "--record" || flag == "--replay" || flag == "--screenshot" ||
-                 flag == "--data-dir" || flag == "--link" || flag == "--device-model")
+                 flag == "--data-dir" || flag == "--link" || flag == "--device-model" ||
+                 flag == "--ui-script" || flag == "--record-video")
         {
             if (!value(v))
             {
@@ -104,10 +113,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
                 result.error = flag + " needs a non-empty value";
                 return result;
             }
-            std::string* targets[] = {&o.level,   &o.record, &o.replay,     &o.screenshot,
-                                      &o.dataDir, &o.link,   &o.deviceModel};
-            const char* names[] = {"--level",    "--record", "--replay",      "--screenshot",
-                                   "--data-dir", "--link",   "--device-model"};
+            std::string* targets[] = {&o.level, &o.record,      &o.replay,   &o.screenshot, &o.dataDir,
+                                      &o.link,  &o.deviceModel, &o.uiScript, &o.recordVideo};
+            const char* names[] = {"--level", "--record",       "--replay",    "--screenshot",  "--data-dir",
+                                   "--link",  "--device-model", "--ui-script", "--record-video"};
             for (size_t k = 0; k < std::size(names); ++k)
             {
                 if (flag == names[k])
@@ -196,6 +205,19 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     {
         result.error = "--record and --replay cannot be used together";
     }
+    else if (!o.uiScript.empty() && !o.replay.empty())
+    {
+        result.error = "--ui-script and --replay cannot be used together: a replay is the run's only input";
+    }
+    else if (o.watch && (o.level.empty() || !o.replay.empty()))
+    {
+        result.error = "--watch needs --level and no --replay: it reloads the level it started";
+    }
+    else if (!o.recordVideo.empty() && o.headless)
+    {
+        result.error = "--record-video needs a renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
+                       "without a display)";
+    }
     return result;
 }
 
@@ -217,6 +239,13 @@ std::string UsageText()
            "  --log-level LEVEL       info, warning or error\n"
            "  --developer-panel       open the developer panel (F1 toggles it)\n"
            "  --state-hashes          log a hash of every body's state after each second of physics\n"
+           "  --watch                 with --level: reload the level when its scene, templates,\n"
+           "                          materials or data change on disk (authoring)\n"
+           "  --ui-script FILE        after the boot, run the UI commands in FILE (wait, wait-screen,\n"
+           "                          wait-popup, click, click-text, press, key, expect-text,\n"
+           "                          screenshot, dump); exits 0 when every line passed, else 1\n"
+           "  --achievements          print each achievement's progress from the data folder and exit\n"
+           "  --record-video FILE     record the run to a video clip (with --replay: render the replay)\n"
            "  --help, --version\n";
 }
 

@@ -1,5 +1,9 @@
+#include "app/AchievementListing.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "platform/core/DataDirectory.h"
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
 
 #include <cstdio>
 
@@ -21,6 +25,20 @@ int main(int argc, char** argv)
     {
         std::printf("tumbleworks %s\n", TUMBLEWORKS_VERSION);
         return 0;
+    }
+    if (parsed.options.achievements)
+    {
+        if (!parsed.options.logLevel.empty())
+        {
+            tw::Log::SetLevel(parsed.options.logLevel);
+        }
+        if (!parsed.options.dataDir.empty())
+        {
+            tw::DataDirectory::Set(parsed.options.dataDir);
+        }
+        const std::filesystem::path dataDir = tw::DataDirectory::Get();
+        return tw::PrintAchievements(dataDir.empty() ? dataDir : dataDir / tw::SettingsStore::FILE_NAME,
+                                     stdout);
     }
     tw::Application app(parsed.options);
     return app.Run();

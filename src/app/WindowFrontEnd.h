@@ -12,8 +12,10 @@ namespace tw
 {
 
 class DeveloperPanel;
+class GLFrameReadback;
 class Renderer;
 class RenderSystem;
+class VideoRecordingPlatform;
 class Window;
 class World;
 
@@ -48,6 +50,11 @@ public:
     Renderer& GetRenderer() { return *m_renderer; }
     DeveloperPanel& GetDeveloperPanel() { return *m_developerPanel; }
 
+    // Frames for clips: from now on every presented frame the recorder wants is read back and
+    // handed to it (null stops). FlushRecording hands over the frames still being read back.
+    void SetRecorder(VideoRecordingPlatform* recorder);
+    void FlushRecording();
+
 private:
     WindowFrontEnd() = default;
     void HandleWindowKey(const SDL_Event& event);
@@ -55,6 +62,7 @@ private:
     // Draws the open panel over the world's frame, once per frame.
     void DrawDeveloperPanel();
     std::filesystem::path NextScreenshotPath() const;
+    void FeedRecorder();
 
     World* m_world = nullptr;
     std::unique_ptr<Window> m_window;
@@ -63,6 +71,9 @@ private:
     std::unique_ptr<DeveloperPanel> m_developerPanel;
     EventHandler m_eventHandler;
     ResizeHandler m_resizeHandler;
+    VideoRecordingPlatform* m_recorder = nullptr;
+    std::unique_ptr<GLFrameReadback> m_readback;
+    unsigned long long m_lastCapture = 0;
     unsigned long long m_lastCounter = 0;
     unsigned long long m_frameStart = 0;
     bool m_panelDrawn = false;

@@ -8,6 +8,7 @@
 #include "device/DeviceQuality.h"
 #include "elements/InteractiveElementController.h"
 #include "game/LoadingController.h"
+#include "game/SRResources.h"
 #include "game/SingletonObjectHelper.h"
 #include "input/InputUtility.h"
 #include "level/LastBallTriggerController.h"
@@ -15,11 +16,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/i18n/Localization.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/services/AnalyticsServices.h"
 #include "services/BroadcastController.h"
 #include "services/DeepLinks.h"
+#include "services/GameServicesController.h"
 #include "services/PrivacyController.h"
 #include "services/RecordingController.h"
+#include "ui/UIController.h"
 
 namespace tw
 {
@@ -41,6 +45,10 @@ GameController* GameController::Instance()
 LoadingController* GameController::GetLoadingController() const
 {
     return m_loadingController.Get();
+}
+UIController* GameController::GetUIController() const
+{
+    return m_uiController.Get();
 }
 GameData* GameController::GetGameData() const
 {
@@ -65,6 +73,22 @@ BallController* GameController::GetBallController() const
 InteractiveElementController* GameController::GetInteractiveElementController() const
 {
     return m_interactiveElementController.Get();
+}
+GameServicesController* GameController::GetGameServices() const
+{
+    return m_gameServices.Get();
+}
+RecordingController* GameController::GetRecordingController() const
+{
+    return m_recordingController.Get();
+}
+BroadcastController* GameController::GetBroadcastController() const
+{
+    return m_broadcastController.Get();
+}
+PrivacyController* GameController::GetPrivacyController() const
+{
+    return m_privacyController.Get();
 }
 
 void GameController::ResetStatics()
@@ -110,16 +134,23 @@ Routine GameController::Boot()
 
     m_gameData = GetGameObject().AddComponent<GameData>();
     GetGameObject().AddComponent<DeviceQuality>();
+    SceneLoader::Instantiate(GetGameObject().GetWorld(), SRResources::Templates::RatingPrompt().Path());
     m_loadPhase = 3;
     co_await NextFrame{};
 
-    GetGameObject().AddComponent<RecordingController>();
+    m_gameServices = GetGameObject().AddComponent<GameServicesController>();
+    m_recordingController = GetGameObject().AddComponent<RecordingController>();
     m_lastBallTriggerController = GetGameObject().AddComponent<LastBallTriggerController>();
-    GetGameObject().AddComponent<PrivacyController>();
-    GetGameObject().AddComponent<BroadcastController>();
+    m_privacyController = GetGameObject().AddComponent<PrivacyController>();
+    m_broadcastController = GetGameObject().AddComponent<BroadcastController>();
     m_loadPhase = 4;
     co_await NextFrame{};
 
+    if (GameServicesController* services = GetGameServices())
+    {
+        services->Initialise();
+    }
+    m_uiController = CreateUI();
     m_loadPhase = 5;
     co_await NextFrame{};
 
@@ -139,7 +170,11 @@ void GameController::Update()
     }
     if (!s_createdOnDemand && !m_shownFirstScreen)
     {
-        // The UI controller shows the first screen once it exists.
+        // There are no developer options yet to skip the splash screens.
+        if (UIController* ui = GetUIController())
+        {
+            ui->ShowScreen(UIController::ScreenType::CompanySplash);
+        }
         m_shownFirstScreen = true;
     }
     // Until the HUD's buttons exist, the arrow keys are RED (left) and BLUE (right).
@@ -151,6 +186,24 @@ void GameController::Update()
     {
         RestartLevel();
     }
+}
+
+UIController* GameController::CreateUI()
+{
+    World& world = GetGameObject().GetWorld();
+    if (UIController* existing = world.FindFirstObjectOfType<UIController>())
+    {
+        return existing;
+    }
+    const std::string_view path = SRResources::Templates::UI().Path();
+    GameObject* root = SceneLoader::Instantiate(world, path);
+    UIController* ui = root ? root->GetComponent<UIController>() : nullptr;
+    if (root && !ui)
+    {
+        Log::Error(
+            Concat(path, ": the UI template has no UIController on its root; the game runs without its UI"));
+    }
+    return ui;
 }
 
 void GameController::HandleLevelReset(Level& level)

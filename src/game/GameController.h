@@ -11,13 +11,18 @@ namespace tw
 {
 
 class BallController;
+class BroadcastController;
 class ContinueController;
 class GameData;
+class GameServicesController;
 class InteractiveElementController;
 class LastBallTriggerController;
 class Level;
 class LevelData;
 class LoadingController;
+class UIController;
+class PrivacyController;
+class RecordingController;
 
 // Root of the running game: one per process, on an object that survives every scene load. It
 // builds the game-wide controllers one boot phase per frame, remembers the level the player chose
@@ -25,7 +30,8 @@ class LoadingController;
 //
 // Boot phases (m_loadPhase after each step): 0 services started (waits for the analytics
 // client); 1 continues; 2 loading and the per-level controllers; 3 game data and device quality;
-// 4 platform-service controllers; 5 the UI (no game-services client to initialise yet); 6 loaded.
+// 4 platform-service controllers; 5 the UI (no game-services client to initialise yet); 6 loaded. On the first frame
+// after loading, a controller from the boot scene shows the first screen (CompanySplash).
 class GameController : public Component
 {
 public:
@@ -49,11 +55,17 @@ public:
     bool GameLanguageIsEnglish() const;
 
     LoadingController* GetLoadingController() const;
+    // The UI root's controller from boot phase 5 on; null before, or when the UI template has none.
+    UIController* GetUIController() const;
     GameData* GetGameData() const;
     ContinueController* GetContinueController() const;
     BallController* GetBallController() const;
     InteractiveElementController* GetInteractiveElementController() const;
     LastBallTriggerController* GetLastBallTriggerController() const;
+    GameServicesController* GetGameServices() const;
+    RecordingController* GetRecordingController() const;
+    BroadcastController* GetBroadcastController() const;
+    PrivacyController* GetPrivacyController() const;
     Level* CurrentLevel() const;
     LevelData* CurrentLevelData() const { return m_currentLevelData.get(); }
     const std::shared_ptr<LevelData>& SharedCurrentLevelData() const { return m_currentLevelData; }
@@ -70,6 +82,8 @@ public:
 
 private:
     Routine Boot();
+    // An existing UIController of the loaded scenes, else a new UI from the "UI" template.
+    UIController* CreateUI();
     void HandleLevelReset(Level& level);
 
     static Ref<GameController> s_instance;
@@ -77,11 +91,16 @@ private:
     static bool s_isApplicationIsQuitting;
 
     Ref<LoadingController> m_loadingController;
+    Ref<UIController> m_uiController;
     Ref<GameData> m_gameData;
     Ref<ContinueController> m_continueController;
     Ref<BallController> m_ballController;
     Ref<InteractiveElementController> m_interactiveElementController;
     Ref<LastBallTriggerController> m_lastBallTriggerController;
+    Ref<GameServicesController> m_gameServices;
+    Ref<RecordingController> m_recordingController;
+    Ref<BroadcastController> m_broadcastController;
+    Ref<PrivacyController> m_privacyController;
     Ref<Level> m_currentLevel;
     std::shared_ptr<LevelData> m_currentLevelData;
     int m_loadPhase = 0;

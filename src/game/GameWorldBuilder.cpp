@@ -13,6 +13,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/UISystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,11 @@ GameSystems::~GameSystems()
     {
         world->RemoveSystem(audio.get());
         audio.reset();
+    }
+    if (ui)
+    {
+        world->RemoveSystem(ui.get());
+        ui.reset();
     }
     physics.reset(); // it leaves the world itself
     if (input)
@@ -65,6 +71,12 @@ GameWorldBuilder& GameWorldBuilder::Headless(bool headless)
     return *this;
 }
 
+GameWorldBuilder& GameWorldBuilder::AfterInput(std::function<void(World&, InputSystem&)> hook)
+{
+    m_afterInput = std::move(hook);
+    return *this;
+}
+
 GameWorldBuilder& GameWorldBuilder::Audio(std::unique_ptr<AudioService> service)
 {
     m_audio = std::move(service);
@@ -82,6 +94,10 @@ GameSystems GameWorldBuilder::Build()
     systems.input = std::make_unique<InputSystem>();
     InputSystem::Install(systems.input.get());
     m_world.AddSystem(systems.input.get());
+    if (m_afterInput)
+    {
+        m_afterInput(m_world, *systems.input);
+    }
 
     systems.physics = std::make_unique<PhysicsSystem>(m_world);
     const int clickable = SRLayers::Clickable().Number();
@@ -89,6 +105,9 @@ GameSystems GameWorldBuilder::Build()
     {
         systems.physics->Physics().IgnoreLayerCollision(clickable, layer);
     }
+
+    systems.ui = std::make_unique<UISystem>();
+    m_world.AddSystem(systems.ui.get());
 
     std::unique_ptr<AudioService> audio = std::move(m_audio);
     if (!audio)

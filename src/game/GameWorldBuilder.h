@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace tw
@@ -10,6 +11,7 @@ class AudioSystem;
 class InputSystem;
 class PhysicsSystem;
 class TweenSystem;
+class UISystem;
 class World;
 
 // The systems a game world runs, as GameWorldBuilder made them. The owner decides when they go;
@@ -26,6 +28,7 @@ struct GameSystems
     std::unique_ptr<TweenSystem> tweens;
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<PhysicsSystem> physics;
+    std::unique_ptr<UISystem> ui;
     std::unique_ptr<AudioSystem> audio;
 };
 
@@ -35,7 +38,8 @@ struct GameSystems
 //   2. input, installed as the current input;
 //   3. physics, with the project's collision matrix (an element's click box is for the touch ray
 //      only and touches nothing);
-//   4. audio: the game-wide sound groups from the assets, the music playlist and the player's
+//   4. the UI, which takes a frame's pointer presses at its start, before the level's elements;
+//   5. audio: the game-wide sound groups from the assets, the music playlist and the player's
 //      stored volumes, on a silent backend when headless (or the service given).
 // A new system joins here, at its place in that order, as one more member of GameSystems.
 class GameWorldBuilder
@@ -50,6 +54,10 @@ public:
     // records what is played and already has every group).
     GameWorldBuilder& Audio(std::unique_ptr<AudioService> service);
 
+    // Called once input exists, before physics: for a system of the caller's own that must come
+    // right after input (the app's UI script runner).
+    GameWorldBuilder& AfterInput(std::function<void(World&, InputSystem&)> hook);
+
     GameSystems Build();
 
 private:
@@ -58,6 +66,7 @@ private:
     World& m_world;
     bool m_headless = true;
     std::unique_ptr<AudioService> m_audio;
+    std::function<void(World&, InputSystem&)> m_afterInput;
 };
 
 } // namespace tw

@@ -1,10 +1,13 @@
 #include "services/ServiceTypes.h"
 
 #include "platform/scene/TypeRegistry.h"
+#include "platform/services/RateBox.h"
 #include "services/BroadcastController.h"
 #include "services/BroadcastSystem.h"
 #include "services/DeepLinks.h"
+#include "services/GameServicesController.h"
 #include "services/PrivacyController.h"
+#include "services/RateBoxLocalization.h"
 #include "services/RecordingController.h"
 
 namespace tw
@@ -24,6 +27,9 @@ void RegisterServiceTypes()
     registry.RegisterComponent<BroadcastSystem>("BroadcastSystem");
     registry.RegisterComponent<BroadcastController>("BroadcastController");
     registry.RegisterComponent<RecordingController>("RecordingController");
+    registry.RegisterComponent<GameServicesController>("GameServicesController");
+    registry.RegisterComponent<RateBox>("RateBox");
+    registry.RegisterComponent<RateBoxLocalization>("RateBoxLocalization");
     RegisterEnum<PrivacyController::CheckType>({"Ads", "Analytics"});
     RegisterEnum<PrivacyController::DataUseAllowedState>({"Unchecked", "Checked", "Allowed", "NotAllowed"});
 }

@@ -15,17 +15,29 @@
 //                                  frames per second on a machine that is busy with other work
 //   render_fps_128_balls_good      the same with the "Good" preset, for reference
 //   render_fps_128_balls_simple    the same with the "Simple" preset, for reference
+//   render_fps_128_balls_2cores    the "Beautiful" scene as a small machine meets it: Mesa's software
+//                                  rasteriser with two threads (LP_NUM_THREADS=2) and the process on
+//                                  two CPUs, dynamic resolution on, after five seconds to settle
+//                                  (goal >= 60)
+//   render_scale_2cores            the render scale dynamic resolution settled at there (goal >= 0.6)
+//   render_fps_128_balls_2cores_full_scale  the same at render scale 1, for reference
 //   render_allocations_per_frame   heap allocations per steady-state frame (goal 0)
 //   render_triangles_per_frame     triangles and draw calls of the first frame (shadow pass and
 //   render_draw_calls_per_frame    camera), for reading the others
+//   recording_frame_cost_ratio     frame time of the same scene while the desktop recorder makes a
+//                                  clip of it (read-back ring, encoder thread) over the frame time
+//                                  without, measured in alternating blocks (goal <= 1.15)
+//   recording_allocations_per_frame heap allocations per steady-state frame while recording (goal 0)
 
 #include "platform/core/ProcessClock.h"
+#include "platform/render/GLFrameReadback.h"
 #include "platform/render/GLRenderBackend.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/video/VideoRecordingPlatform.h"
 #include "support/AllocationCounter.h"
 
 #include <chrono>
@@ -33,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <epoxy/gl.h>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -160,14 +173,17 @@ struct Scene
     }
 };
 
+// Draws one frame and tells the renderer how long it took (dynamic resolution reads that).
 void Frame(Renderer& renderer, Window& window, Scene& scene, float t)
 {
+    const auto start = Clock::now();
     scene.Animate(t);
     renderer.BeginFrame();
     scene.Submit(renderer);
     renderer.EndFrame();
     window.SwapBuffers();
     glFinish();
+    renderer.ReportFrameTime(std::chrono::duration<float>(Clock::now() - start).count(), 60);
 }
 
 double CpuSeconds()
@@ -207,7 +223,51 @@ Speed MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* p
     return {frames / seconds, (CpuSeconds() - cpuStart) * 1000.0 / frames};
 }
 
+// The two-core run, in a child process started with LP_NUM_THREADS=2 on two CPUs: prints the frame
+// rate with dynamic resolution on, the scale it settled at, and the frame rate at full scale.
+int TwoCores(Renderer& renderer, Window& window, Scene& scene)
+{
+    float t = 0.0f;
+    QualitySettings::SetQualityLevel("Beautiful");
+    renderer.SetDynamicResolution(true);
+    const auto settle = Clock::now();
+    while (std::chrono::duration<double>(Clock::now() - settle).count() < 5.0)
+    {
+        Frame(renderer, window, scene, t += 1.0f / 60.0f);
+    }
+    const Speed dynamic = MeasureFps(renderer, window, scene, "Beautiful", t);
+    const float scale = renderer.RenderScale();
+    renderer.SetDynamicResolution(false);
+    renderer.SetRenderScale(1.0f);
+    const Speed full = MeasureFps(renderer, window, scene, "Beautiful", t);
+    std::printf("%.1f %.2f %.1f\n", dynamic.fps, scale, full.fps);
+    return 0;
+}
+
 } // namespace
+
+// Runs this program on two CPUs with a two-thread rasteriser and prints its three figures.
+void TwoCoreFigures()
+{
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    double fps = -1.0, scale = -1.0, full = -1.0;
+    if (length > 0 && std::string_view(self).find('\'') == std::string_view::npos)
+    {
+        const std::string command = std::string("LP_NUM_THREADS=2 taskset -c 0,1 '") + self + "' --two-cores";
+        if (FILE* child = popen(command.c_str(), "r"))
+        {
+            if (std::fscanf(child, "%lf %lf %lf", &fps, &scale, &full) != 3)
+            {
+                fps = scale = full = -1.0;
+            }
+            pclose(child);
+        }
+    }
+    std::printf("render_fps_128_balls_2cores %.1f\n", fps);
+    std::printf("render_scale_2cores %.2f\n", scale);
+    std::printf("render_fps_128_balls_2cores_full_scale %.1f\n", full);
+}
 
 // Runs this program again for its first frame alone and reads the seconds it reports; a negative
 // value when that fails.
@@ -234,13 +294,86 @@ double FirstFrameOfChild(bool coldCache)
     return pclose(child) == 0 ? seconds : -1.0;
 }
 
+// Frame time with and without a clip being recorded, in alternating blocks so that the machine's
+// other work weighs on both alike; and the allocations of recorded frames.
+void MeasureRecording(Renderer& renderer, Window& window, Scene& scene, float& t)
+{
+    char folder[] = "/tmp/tw-bench-recording-XXXXXX";
+    if (mkdtemp(folder) == nullptr || !VideoRecordingPlatform::EncoderAvailable())
+    {
+        std::printf("recording_frame_cost_ratio -1\n");
+        return;
+    }
+    QualitySettings::SetQualityLevel("Beautiful");
+    double seconds[2] = {0.0, 0.0};
+    std::uint64_t allocations = 0;
+    int recordedFrames = 0;
+    {
+        VideoRecordingPlatform recorder(folder);
+        GLFrameReadback readback;
+        auto submit = [&recorder](const std::uint8_t* pixels, int width, int height)
+        {
+            recorder.SubmitFrame(pixels, width, height);
+        };
+        double lastFrame = 1.0 / 60.0;
+        auto frame = [&](bool recording)
+        {
+            const auto start = Clock::now();
+            scene.Animate(t += 1.0f / 60.0f);
+            renderer.BeginFrame();
+            scene.Submit(renderer);
+            renderer.EndFrame();
+            if (recording)
+            {
+                readback.Collect(submit);
+                if (recorder.WantsFrame(static_cast<float>(lastFrame)))
+                {
+                    readback.Capture(window.Width(), window.Height());
+                }
+            }
+            window.SwapBuffers();
+            glFinish();
+            lastFrame = std::chrono::duration<double>(Clock::now() - start).count();
+            return lastFrame;
+        };
+        recorder.WaitUntilReady();
+        recorder.StartRecording();
+        for (int i = 0; i < 30; ++i)
+        {
+            frame(true);
+            frame(false);
+        }
+        constexpr int BLOCK = 45;
+        for (int block = 0; block < 8; ++block)
+        {
+            const bool recording = block % 2 == 1;
+            for (int i = 0; i < BLOCK; ++i)
+            {
+                const std::uint64_t before = bench::AllocationCount();
+                seconds[recording ? 1 : 0] += frame(recording);
+                if (recording)
+                {
+                    allocations += bench::AllocationCount() - before;
+                    ++recordedFrames;
+                }
+            }
+        }
+        readback.Collect(submit, true);
+        recorder.FinishAndWait();
+    }
+    std::filesystem::remove_all(folder);
+    std::printf("recording_frame_cost_ratio %.3f\n", seconds[0] > 0.0 ? seconds[1] / seconds[0] : -1.0);
+    std::printf("recording_allocations_per_frame %g\n", static_cast<double>(allocations) / recordedFrames);
+}
+
 int main(int argc, char** argv)
 {
     const double beforeMain = ProcessClock::SecondsSinceStart();
     const auto mainStart = Clock::now();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const bool firstFrameOnly = argc > 1 && std::string_view(argv[1]) == "--first-frame";
-    if (!firstFrameOnly)
+    const bool twoCores = argc > 1 && std::string_view(argv[1]) == "--two-cores";
+    if (!firstFrameOnly && !twoCores)
     {
         const double cold = FirstFrameOfChild(true);
         FirstFrameOfChild(false); // fills the shader cache
@@ -275,6 +408,10 @@ int main(int argc, char** argv)
                         beforeMain + std::chrono::duration<double>(Clock::now() - mainStart).count());
             return 0;
         }
+        if (twoCores)
+        {
+            return TwoCores(renderer, *window, scene);
+        }
 
         const RenderStats& stats = renderer.Stats();
         std::printf("render_triangles_per_frame %lld\n", stats.triangles);
@@ -286,6 +423,7 @@ int main(int argc, char** argv)
         std::printf("render_fps_128_balls_good %.1f\n", MeasureFps(renderer, *window, scene, "Good", t).fps);
         std::printf("render_fps_128_balls_simple %.1f\n",
                     MeasureFps(renderer, *window, scene, "Simple", t).fps);
+        TwoCoreFigures();
 
         QualitySettings::SetQualityLevel("Beautiful");
         for (int i = 0; i < 30; ++i)
@@ -300,6 +438,7 @@ int main(int argc, char** argv)
         }
         const std::uint64_t allocations = bench::AllocationCount() - before;
         std::printf("render_allocations_per_frame %g\n", static_cast<double>(allocations) / FRAMES);
+        MeasureRecording(renderer, *window, scene, t);
         if (const char* shot = std::getenv("TW_RENDER_BENCH_SHOT"))
         {
             PixelBuffer pixels;
