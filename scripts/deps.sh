@@ -8,7 +8,7 @@ TUMBLEWORKS_PACKAGES=(
   libharfbuzz-dev fonts-comfortaa fonts-wqy-microhei fonts-material-design-icons-iconfont
   nlohmann-json3-dev libsqlite3-dev libimgui-dev libstb-dev
   libavcodec-dev libavformat-dev libswscale-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format
   libgl1-mesa-dri libegl1 libegl-mesa0 libopenal1
 )
 

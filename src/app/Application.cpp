@@ -7,6 +7,7 @@
 #include "debug/DebugOptions.h"
 #include "game/GameController.h"
 #include "game/GameTypes.h"
+#include "game/GameWorldBuilder.h"
 #include "game/Loading.h"
 #include "game/ReplaySystem.h"
 #include "game/SRLayers.h"
@@ -134,77 +135,40 @@ bool Application::Initialise()
 
 void Application::CreateSystems()
 {
-    // Tweens first, so physics-step tweens move their bodies before the physics step.
-    m_tweenSystem = std::make_unique<TweenSystem>(TweenService::Instance());
-    m_world->AddSystem(m_tweenSystem.get());
-    m_inputSystem = std::make_unique<InputSystem>();
-    InputSystem::Install(m_inputSystem.get());
-    m_world->AddSystem(m_inputSystem.get());
-    if (!m_options.uiScript.empty())
-    {
-        // Before the UI's system, so a script's pointer reaches the event system in its own frame.
-        m_uiScript = std::make_unique<UIScriptRunner>(
-            UIScript::Load(m_options.uiScript), *m_inputSystem, nullptr,
-            [this](const std::filesystem::path& file, std::string& error)
-            {
-                if (!m_frontEnd)
-                {
-                    error = "screenshots need a renderer: run without --headless (SDL_VIDEODRIVER=offscreen "
-                            "renders without a display)";
-                    return false;
-                }
-                return m_frontEnd->WriteScreenshot(file);
-            });
-        m_world->AddSystem(m_uiScript.get());
-    }
-    m_physicsSystem = std::make_unique<PhysicsSystem>(*m_world);
-    // The project's collision matrix: an element's click box is for the touch ray only, and
-    // never touches anything.
-    const int clickable = SRLayers::Clickable().Number();
-    for (int layer = 0; layer < GameObject::NUM_LAYERS; ++layer)
-    {
-        m_physicsSystem->Physics().IgnoreLayerCollision(clickable, layer);
-    }
-    m_world->AddSystem(m_physicsSystem.get());
-    // The UI takes this frame's pointer presses at the frame's start, before the level's elements.
-    m_uiSystem = std::make_unique<UISystem>();
-    m_world->AddSystem(m_uiSystem.get());
-
-    // Headless runs never touch a sound device; otherwise OpenAL, which falls back to a silent
-    // device by itself when there is no sound card.
-    auto backend = m_options.headless ? std::unique_ptr<AudioBackend>(std::make_unique<NullAudioBackend>(
-                                            AudioService::DEFAULT_SOUND_VOICES + AudioService::MUSIC_VOICES))
-                                      : AudioService::CreateDefaultBackend();
-    auto audio = std::make_unique<AudioService>(std::move(backend));
-    const auto& roots = AssetDatabase::Instance().Roots();
-    if (roots.size() > 1)
-    {
-        audio->SetAssetRoot(roots[1]);
-    }
-    // The game-wide sound groups; a level's own groups come and go with the level.
-    if (const auto folder =
-            roots.empty() ? std::nullopt : std::optional(roots[0] / "Templates/Audio/AudioManagerGroups"))
-    {
-        for (const auto& group : SoundGroupLoader::LoadFolder(*folder))
-        {
-            audio->CreateGroup(group);
-        }
-    }
-    std::vector<std::string> music;
-    for (const auto& entry : SRResources::Music::Entries())
-    {
-        music.emplace_back(entry.Path());
-    }
-    audio->Playlist().AddPlaylist("Music", music);
-    // The player's volumes (the settings popup stores them) reach the mixer from the start.
-    for (const char* parameter : {"MusicVolume", "SFXVolume"})
-    {
-        const float db = SettingsStore::Current().GetFloat(parameter, 0.0f);
-        audio->SetMixerParameter(parameter,
-                                 std::isfinite(db) ? std::clamp(db, AudioService::SILENT_DB, 0.0f) : 0.0f);
-    }
-    m_audioSystem = std::make_unique<AudioSystem>(std::move(audio));
-    m_world->AddSystem(m_audioSystem.get());
+    GameSystems systems = GameWorldBuilder(*m_world)
+                              .Headless(m_options.headless)
+                              .AfterInput(
+                                  [this](World& world, InputSystem& input)
+                                  {
+                                      if (m_options.uiScript.empty())
+                                      {
+                                          return;
+                                      }
+                                      // Before the UI's system, so a script's pointer reaches the event
+                                      // system in its own frame.
+                                      m_uiScript = std::make_unique<UIScriptRunner>(
+                                          UIScript::Load(m_options.uiScript), input, nullptr,
+                                          [this](const std::filesystem::path& file, std::string& error)
+                                          {
+                                              if (!m_frontEnd)
+                                              {
+                                                  error =
+                                                      "screenshots need a renderer: run without --headless "
+                                                      "(SDL_VIDEODRIVER=offscreen renders without a display)";
+                                                  return false;
+                                              }
+                                              return m_frontEnd->WriteScreenshot(file);
+                                          });
+                                      world.AddSystem(m_uiScript.get());
+                                  })
+                              .Build();
+    // The application shuts its systems down in its own order (see Shutdown).
+    systems.world = nullptr;
+    m_tweenSystem = std::move(systems.tweens);
+    m_inputSystem = std::move(systems.input);
+    m_physicsSystem = std::move(systems.physics);
+    m_uiSystem = std::move(systems.ui);
+    m_audioSystem = std::move(systems.audio);
 }
 
 bool Application::SetUpReplay()
@@ -384,6 +348,7 @@ int Application::RunWindowed()
 int Application::RunHeadless()
 {
     const float dt = m_options.dt;
+    uint64_t hashedStep = 0;
     for (int frame = 0; m_options.frames < 0 || frame < m_options.frames; ++frame)
     {
         if (s_quitRequested || (m_replaySystem && m_replaySystem->Finished()) || ScriptFinished())
@@ -391,6 +356,14 @@ int Application::RunHeadless()
             break;
         }
         m_world->Step(dt);
+        // One line per second of physics, for comparing runs of different builds.
+        constexpr uint64_t STEPS_PER_HASH = 60;
+        const uint64_t step = m_physicsSystem->Physics().StepCount();
+        if (m_options.stateHashes && step / STEPS_PER_HASH != hashedStep / STEPS_PER_HASH)
+        {
+            hashedStep = step;
+            Log::Info(Concat("state step=", step, " hash=", m_physicsSystem->BodyStateHash()));
+        }
         if (m_levelWatcher)
         {
             m_levelWatcher->Update(*m_world, dt);

@@ -178,6 +178,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             }
             o.safeArea = r;
         }
+        else if (flag == "--state-hashes")
+        {
+            o.stateHashes = true;
+        }
         else if (flag == "--log-level")
         {
             if (!value(v))
@@ -234,6 +238,7 @@ std::string UsageText()
            "  --safe-area X,Y,W,H     the safe area to report, in pixels\n"
            "  --log-level LEVEL       info, warning or error\n"
            "  --developer-panel       open the developer panel (F1 toggles it)\n"
+           "  --state-hashes          log a hash of every body's state after each second of physics\n"
            "  --watch                 with --level: reload the level when its scene, templates,\n"
            "                          materials or data change on disk (authoring)\n"
            "  --ui-script FILE        after the boot, run the UI commands in FILE (wait, wait-screen,\n"

@@ -21,6 +21,8 @@ void BallBounceParticles::Awake()
     m_parentForUnusedSytems = parent;
     m_unusedSystems.reserve(NUM_SYSTEMS);
     m_usedSystems.reserve(NUM_SYSTEMS);
+    m_sceneUnloadingConnection =
+        world.SceneUnloading().Subscribe([this](const Scene&) { TakeBackEverySystem(); });
 
     const std::string_view path = SRResources::Templates::BounceBallParticles().Path();
     const auto objectTemplate = SceneLoader::LoadTemplate(path);
@@ -45,6 +47,24 @@ void BallBounceParticles::Awake()
         }
         system->Stop(true);
         m_unusedSystems.push_back(system);
+    }
+}
+
+void BallBounceParticles::OnDestroy()
+{
+    m_sceneUnloadingConnection.Disconnect();
+}
+
+void BallBounceParticles::TakeBackEverySystem()
+{
+    while (!m_usedSystems.empty())
+    {
+        ParticleSystem* system = m_usedSystems.front().second.Get();
+        m_usedSystems.erase(m_usedSystems.begin());
+        if (system != nullptr)
+        {
+            ReturnToIdle(*system);
+        }
     }
 }
 
@@ -87,12 +107,17 @@ void BallBounceParticles::RemoveBounceParticles(Ball& ball)
     {
         return;
     }
-    system->Stop();
+    ReturnToIdle(*system);
+}
+
+void BallBounceParticles::ReturnToIdle(ParticleSystem& system)
+{
+    system.Stop();
     if (GameObject* parent = m_parentForUnusedSytems.Get())
     {
-        system->GetTransform().SetParent(&parent->GetTransform(), true);
+        system.GetTransform().SetParent(&parent->GetTransform(), true);
     }
-    m_unusedSystems.push_back(system);
+    m_unusedSystems.push_back(&system);
 }
 
 void BallBounceParticles::RemoveOldestParticleSystem()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 #include <utility>
@@ -15,7 +16,9 @@ class ParticleSystem;
 // The pool of bounce effects that elements attach to balls: NUM_SYSTEMS particle systems made
 // once at Awake from the "BounceBallParticles" template, kept idle under "BounceParticlesParent"
 // (both survive scene loads) and lent to at most NUM_SYSTEMS balls at a time. When every system
-// is lent, the one that has played longest is taken back for the next ball.
+// is lent, the one that has played longest is taken back for the next ball. Every system lives for
+// the whole run: before a scene unloads, every lent system is taken back, so a scene's own ball
+// that carried one cannot take it down with the scene.
 class BallBounceParticles : public Component
 {
 public:
@@ -38,17 +41,22 @@ public:
     int UsedSystemCount() const { return static_cast<int>(m_usedSystems.size()); }
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     using Lent = std::pair<Ref<Ball>, Ref<ParticleSystem>>;
 
     // Forgets lent systems whose ball or system went with an unloaded scene.
     void DropVanished();
+    void TakeBackEverySystem();
+    // Stopped (its live particles fade out on their own) and back under the idle parent.
+    void ReturnToIdle(ParticleSystem& system);
 
     std::vector<Ref<ParticleSystem>> m_unusedSystems;
     // Lent systems in the order they were lent.
     std::vector<Lent> m_usedSystems;
     Ref<GameObject> m_parentForUnusedSytems;
+    ScopedConnection m_sceneUnloadingConnection;
 };
 
 } // namespace tw

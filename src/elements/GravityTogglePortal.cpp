@@ -73,6 +73,11 @@ void GravityTogglePortal::OnDestroy()
 
 void GravityTogglePortal::HandleOnLevelReset(Level&)
 {
+    // A portal whose charge ran out is no longer activated, so the controller's release of the
+    // activated elements passes it by, and a release while input was locked never arrives. The
+    // reset forgets the hold: the refilled portal waits for a new press.
+    m_userPressed = false;
+    m_on = false;
     if (IChargeable* charger = m_charger.Get())
     {
         charger->Reset();

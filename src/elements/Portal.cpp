@@ -129,6 +129,11 @@ void Portal::HandleBallEntered(Ball& ball, PortalEntry& entry)
 
 void Portal::HandleOnLevelReset(Level&)
 {
+    // A portal whose charge ran out is no longer activated, so the controller's release of the
+    // activated elements passes it by, and a release while input was locked never arrives. The
+    // reset forgets the hold: the refilled portal waits for a new press.
+    m_userPressed = false;
+    m_on = false;
     if (IChargeable* charger = m_charger.Get())
     {
         charger->Reset();

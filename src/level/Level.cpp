@@ -24,16 +24,26 @@
 namespace tw
 {
 
-Level::LevelEvent Level::OnLevelInit;
-Level::LevelEvent Level::OnLevelReset;
-Level::LevelEvent Level::OnCountdownStart;
-Level::TutorialStart Level::OnTutorialStart;
-Level::LevelEvent Level::OnGameplayStart;
-Level::LevelEvent Level::OnLevelEnd;
-Level::LevelEvent Level::OnLevelFail;
-Level::LevelEvent Level::OnLevelSuccess;
-Level::LevelEvent Level::OnLevelContinueCountdownStart;
-Level::LevelEvent Level::OnLevelContinueGameplayStart;
+Level::LevelEvent Level::s_onLevelInit;
+Level::LevelEvent Level::s_onLevelReset;
+Level::LevelEvent Level::s_onCountdownStart;
+Level::TutorialStart Level::s_onTutorialStart;
+Level::LevelEvent Level::s_onGameplayStart;
+Level::LevelEvent Level::s_onLevelEnd;
+Level::LevelEvent Level::s_onLevelFail;
+Level::LevelEvent Level::s_onLevelSuccess;
+Level::LevelEvent Level::s_onLevelContinueCountdownStart;
+Level::LevelEvent Level::s_onLevelContinueGameplayStart;
+Level::LevelEventSink Level::OnLevelInit{s_onLevelInit};
+Level::LevelEventSink Level::OnLevelReset{s_onLevelReset};
+Level::LevelEventSink Level::OnCountdownStart{s_onCountdownStart};
+Level::TutorialStartSink Level::OnTutorialStart{s_onTutorialStart};
+Level::LevelEventSink Level::OnGameplayStart{s_onGameplayStart};
+Level::LevelEventSink Level::OnLevelEnd{s_onLevelEnd};
+Level::LevelEventSink Level::OnLevelFail{s_onLevelFail};
+Level::LevelEventSink Level::OnLevelSuccess{s_onLevelSuccess};
+Level::LevelEventSink Level::OnLevelContinueCountdownStart{s_onLevelContinueCountdownStart};
+Level::LevelEventSink Level::OnLevelContinueGameplayStart{s_onLevelContinueGameplayStart};
 
 void Level::Describe(TypeDescriptor<Level>& d)
 {
@@ -68,7 +78,7 @@ void Level::Start()
     m_countdownTimer->Reset(COUNT_DOWN_TIME, false, false, [this] { TimerCountdownComplete(); });
     m_endOfLevelSequence = std::make_unique<EndOfLevelSequence>(m_levelCameras.Get());
     ResetLevelData();
-    OnLevelInit.Raise(*this);
+    s_onLevelInit.Raise(*this);
     Reset();
     if (!controller || !controller->CurrentLevelData())
     {
@@ -125,7 +135,7 @@ void Level::Reset()
         m_endOfLevelSequence->Reset();
     }
     m_continueCountdownActive = false;
-    OnLevelReset.Raise(*this);
+    s_onLevelReset.Raise(*this);
 }
 
 void Level::TweenToGameCameraAndThenStartCountdown(Action onComplete)
@@ -163,7 +173,7 @@ void Level::StartCountdown()
             goal->StartLightAnimation();
         }
     }
-    OnCountdownStart.Raise(*this);
+    s_onCountdownStart.Raise(*this);
 }
 
 float Level::CountdownTimeLeft() const
@@ -178,17 +188,17 @@ void Level::TimerCountdownComplete()
     GameData* gameData = controller ? controller->GetGameData() : nullptr;
     TutorialData* tutorials = gameData ? gameData->GetTutorialData() : nullptr;
     // A pending tutorial is run by whoever listens (the HUD); with no listener, play starts.
-    if (tutorials && tutorials->TutorialPendingForLevel(m_levelData.get()) && OnTutorialStart.HasHandlers())
+    if (tutorials && tutorials->TutorialPendingForLevel(m_levelData.get()) && s_onTutorialStart.HasHandlers())
     {
         Ref<Level> self = this;
-        OnTutorialStart.Raise(tutorials, Cameras(), TUTORIAL_TIME,
-                              [self]
-                              {
-                                  if (Level* level = self.Get())
-                                  {
-                                      level->StartGameplay();
-                                  }
-                              });
+        s_onTutorialStart.Raise(tutorials, Cameras(), TUTORIAL_TIME,
+                                [self]
+                                {
+                                    if (Level* level = self.Get())
+                                    {
+                                        level->StartGameplay();
+                                    }
+                                });
         return;
     }
     if (!m_continueCountdownActive)
@@ -212,7 +222,7 @@ void Level::StartGameplay()
             emitter->StartEmitting();
         }
     }
-    OnGameplayStart.Raise(*this);
+    s_onGameplayStart.Raise(*this);
 }
 
 void Level::Update()
@@ -286,14 +296,14 @@ void Level::StartEndOfLevelSequence(Ball& lastBall, float slowedTimeScale, bool 
 
 void Level::HandleLevelSuccess()
 {
-    OnLevelSuccess.Raise(*this);
+    s_onLevelSuccess.Raise(*this);
     HandleLevelEnd();
 }
 
 void Level::HandleLevelFailed()
 {
     Time::SetTimeScale(0.0f);
-    OnLevelFail.Raise(*this);
+    s_onLevelFail.Raise(*this);
 }
 
 void Level::HandleContinueCountdownStart()
@@ -305,14 +315,14 @@ void Level::HandleContinueCountdownStart()
         timer->Reset();
         timer->StartTimer();
     }
-    OnLevelContinueCountdownStart.Raise(*this);
+    s_onLevelContinueCountdownStart.Raise(*this);
 }
 
 void Level::HandleContinueGameplayStart()
 {
     Time::SetTimeScale(1.0f);
     m_running = true;
-    OnLevelContinueGameplayStart.Raise(*this);
+    s_onLevelContinueGameplayStart.Raise(*this);
 }
 
 void Level::HandleLevelEnd()
@@ -329,7 +339,7 @@ void Level::HandleLevelEnd()
             emitter->StopEmitting();
         }
     }
-    OnLevelEnd.Raise(*this);
+    s_onLevelEnd.Raise(*this);
 }
 
 } // namespace tw

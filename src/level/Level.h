@@ -41,6 +41,10 @@ public:
     using Action = std::function<void()>;
     using TutorialStart =
         Event<void(TutorialData*, LevelCameras*, float duration, Action onTutorialComplete)>;
+    // What everyone but the level sees of its events: they subscribe; only the level raises.
+    using LevelEventSink = EventSink<void(Level&)>;
+    using TutorialStartSink =
+        EventSink<void(TutorialData*, LevelCameras*, float duration, Action onTutorialComplete)>;
 
     static constexpr float COUNT_DOWN_TIME = 3.0f;
     static constexpr float TUTORIAL_TIME = 3.0f;
@@ -51,16 +55,17 @@ public:
     // How long after the camera tween starts the countdown begins.
     static constexpr float COUNTDOWN_DELAY = 1.0f;
 
-    static LevelEvent OnLevelInit;
-    static LevelEvent OnLevelReset;
-    static LevelEvent OnCountdownStart;
-    static TutorialStart OnTutorialStart;
-    static LevelEvent OnGameplayStart;
-    static LevelEvent OnLevelEnd;
-    static LevelEvent OnLevelFail;
-    static LevelEvent OnLevelSuccess;
-    static LevelEvent OnLevelContinueCountdownStart;
-    static LevelEvent OnLevelContinueGameplayStart;
+    // The ten level events, raised by the level alone (tests drive a Level to raise them).
+    static LevelEventSink OnLevelInit;
+    static LevelEventSink OnLevelReset;
+    static LevelEventSink OnCountdownStart;
+    static TutorialStartSink OnTutorialStart;
+    static LevelEventSink OnGameplayStart;
+    static LevelEventSink OnLevelEnd;
+    static LevelEventSink OnLevelFail;
+    static LevelEventSink OnLevelSuccess;
+    static LevelEventSink OnLevelContinueCountdownStart;
+    static LevelEventSink OnLevelContinueGameplayStart;
 
     void Restart();
     void Continue() { HandleContinueCountdownStart(); }
@@ -105,6 +110,17 @@ public:
     static void Describe(TypeDescriptor<Level>& d);
 
 private:
+    static LevelEvent s_onLevelInit;
+    static LevelEvent s_onLevelReset;
+    static LevelEvent s_onCountdownStart;
+    static TutorialStart s_onTutorialStart;
+    static LevelEvent s_onGameplayStart;
+    static LevelEvent s_onLevelEnd;
+    static LevelEvent s_onLevelFail;
+    static LevelEvent s_onLevelSuccess;
+    static LevelEvent s_onLevelContinueCountdownStart;
+    static LevelEvent s_onLevelContinueGameplayStart;
+
     void ResetLevelData();
     void TimerCountdownComplete();
     void HandleLevelSuccess();

@@ -6,8 +6,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsTweens.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/tween/TweenService.h"
+
+#include <cmath>
 
 namespace tw
 {
@@ -41,11 +43,61 @@ void RigidBodyRotateRotateAnimation::StartTween()
     }
     StopTween();
     PlayAudio();
-    const Quaternion end = GetTransform().Rotation() * Quaternion::Euler(m_target);
-    m_rotationTweener = PhysicsTweens::Rotate(*body, end, m_duration)
-                            .SetLoops(m_numLoops, m_loopType)
-                            .SetEase(Ease::InOutQuad)
-                            .OnStepComplete([this] { PlayAudio(); });
+    // The tween drives the number of passes turned (0 to 1, and on past 1 for incremental loops);
+    // the rotation is built from it, so each pass adds m_target instead of heading for a pose.
+    const Ref<RigidBodyRotateRotateAnimation> self(this);
+    m_rotationTweener =
+        TweenService::Instance()
+            .To(
+                [self]
+                {
+                    if (RigidBodyRotateRotateAnimation* animation = self.Get())
+                    {
+                        if (auto* rigidbody = static_cast<Rigidbody*>(animation->m_rigidbody.Get()))
+                        {
+                            rigidbody->SyncTransform();
+                            animation->m_tweenStartRotation = rigidbody->Rotation();
+                        }
+                        animation->m_wholePassesRotation = animation->m_tweenStartRotation;
+                        animation->m_wholePasses = 0;
+                    }
+                    return 0.0f;
+                },
+                [self](float passes)
+                {
+                    RigidBodyRotateRotateAnimation* animation = self.Get();
+                    auto* rigidbody =
+                        animation ? static_cast<Rigidbody*>(animation->m_rigidbody.Get()) : nullptr;
+                    if (rigidbody != nullptr)
+                    {
+                        rigidbody->MoveRotation(animation->RotationAfter(passes));
+                    }
+                },
+                1.0f, m_duration)
+            .SetUpdate(UpdateType::Fixed)
+            .SetTarget(body)
+            .SetLoops(m_numLoops, m_loopType)
+            .SetEase(Ease::InOutQuad)
+            .OnStepComplete([this] { PlayAudio(); });
+}
+
+Quaternion RigidBodyRotateRotateAnimation::RotationAfter(float passes)
+{
+    const float whole = std::floor(passes);
+    const auto count = static_cast<long long>(whole);
+    // Passes only move forwards or come back by one at a time, so the whole-pass rotation is
+    // brought along one pass at a time (rebuilt from the start when the count jumps back).
+    if (count < m_wholePasses)
+    {
+        m_wholePassesRotation = m_tweenStartRotation;
+        m_wholePasses = 0;
+    }
+    const Quaternion pass = Quaternion::Euler(m_target);
+    for (; m_wholePasses < count; ++m_wholePasses)
+    {
+        m_wholePassesRotation = (m_wholePassesRotation * pass).Normalized();
+    }
+    return m_wholePassesRotation * Quaternion::Euler(m_target * (passes - whole));
 }
 
 void RigidBodyRotateRotateAnimation::StopTween()

@@ -17,7 +17,8 @@ namespace tw
 // m_numLoops times (-1 endless) in the manner of m_loopType, with a sliding sound at each change of
 // direction. It runs on game time, so it stands still while the game does; a continue lets it go
 // on where it stood, and every level reset puts the body back and stops it until the next
-// gameplay start. Rotations take the shorter way, so one pass should turn less than 180 degrees.
+// gameplay start. A pass turns by its whole m_target, however large (360 degrees about one axis
+// is a full turn); incremental loops go on adding it from where the last pass ended.
 class RigidBodyRotateRotateAnimation : public HasLevelAudio
 {
 public:
@@ -46,6 +47,9 @@ private:
     // "ElementSlide" while the body is nearer its start than the target, else "ElementSlideBack".
     void PlayAudio();
     void HandleLevelReset();
+    // The body's rotation `passes` passes of m_target from where the tween started (a fraction
+    // turns part of m_target's Euler angles; incremental loops give passes above 1).
+    Quaternion RotationAfter(float passes);
 
     Vector3 m_target = Vector3::Zero();
     float m_duration = 1.0f;
@@ -57,6 +61,10 @@ private:
     Ref<Component> m_rigidbody;
     Tween m_rotationTweener;
     Quaternion m_initialRotation = Quaternion::Identity();
+    // The body's rotation when the tween started, and after the whole passes counted so far.
+    Quaternion m_tweenStartRotation = Quaternion::Identity();
+    Quaternion m_wholePassesRotation = Quaternion::Identity();
+    long long m_wholePasses = 0;
     ScopedConnection m_levelResetConnection;
     ScopedConnection m_gameplayStartConnection;
 };

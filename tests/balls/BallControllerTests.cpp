@@ -163,5 +163,40 @@ TEST_F(BallControllerTest, TheEleventhBallTakesTheSystemThatHasPlayedLongest)
     EXPECT_EQ(particles.BallWithOldestParticles(), balls[2]);
 }
 
+TEST_F(BallControllerTest, EverySystemOutlivesASceneBallThatCarriedItWhenItsSceneUnloads)
+{
+    world.DontDestroyOnLoad(pool->GetGameObject());
+    BallBounceParticles& particles = *pool->BounceParticles();
+    // A ball placed in the level scene, under the level's root: it goes with the scene.
+    GameObject* levelRoot = world.CreateObject("LevelRoot");
+    GameObject* object = world.CreateObject("SceneBall");
+    object->GetTransform().SetParent(&levelRoot->GetTransform(), false);
+    object->SetLayer(SRLayers::Ball().Number());
+    object->AddComponent<Rigidbody>();
+    object->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    object->AddComponent<MeshFilter>();
+    object->AddComponent<MeshRenderer>()->SetSharedMaterial(BallMaterial());
+    Ball* sceneBall = object->AddComponent<Ball>();
+    ASSERT_NE(levelRoot->SceneHandle(), World::DONT_DESTROY_ON_LOAD_SCENE);
+    pool->AddBounceParticles(*sceneBall);
+    pool->AddBounceParticles(*Emit());
+    ASSERT_EQ(particles.UsedSystemCount(), 2);
+
+    world.SetSceneList({"Next"});
+    world.SetSceneBuilder([](World&, const Scene&) { return true; });
+    world.LoadScene("Next");
+    Frames(1);
+    ASSERT_EQ(world.Find("SceneBall"), nullptr) << "the scene ball went with its scene";
+    EXPECT_EQ(particles.UnusedSystemCount() + particles.UsedSystemCount(), BallBounceParticles::NUM_SYSTEMS)
+        << "every system lives for the whole run";
+    for (int i = 0; i < BallBounceParticles::NUM_SYSTEMS; ++i)
+    {
+        Ball* ball = Emit({static_cast<float>(i), 5, 0});
+        pool->AddBounceParticles(*ball);
+        EXPECT_TRUE(particles.HasBounceParticles(*ball)) << "ball " << i;
+    }
+    EXPECT_EQ(particles.UsedSystemCount(), BallBounceParticles::NUM_SYSTEMS);
+}
+
 } // namespace
 } // namespace tw::test

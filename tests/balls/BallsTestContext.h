@@ -7,6 +7,7 @@
 #include "balls/Ball.h"
 #include "balls/BallController.h"
 #include "balls/BallTypes.h"
+#include "game/GameWorldBuilder.h"
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "platform/audio/AudioService.h"
@@ -25,6 +26,7 @@
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
+#include "support/GameStateGuard.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,10 +73,15 @@ protected:
         RegisterBallTestTypes();
         world.MakeCurrent();
         SceneLoader::Install(world);
-        auto backend = std::make_unique<NullAudioBackend>(AudioService::DEFAULT_SOUND_VOICES +
-                                                          AudioService::MUSIC_VOICES);
-        m_backend = backend.get();
-        auto audio = std::make_unique<AudioService>(std::move(backend));
+    }
+
+    // A silent audio service with every game-wide group on a short test clip.
+    static std::unique_ptr<AudioService> MakeTestAudio(NullAudioBackend*& backend)
+    {
+        auto owned = std::make_unique<NullAudioBackend>(AudioService::DEFAULT_SOUND_VOICES +
+                                                        AudioService::MUSIC_VOICES);
+        backend = owned.get();
+        auto audio = std::make_unique<AudioService>(std::move(owned));
         audio->AddClip("Clips/Test", ConstantClip(0.5f, 441));
         for (const ResourceEntry& group : SRResources::Templates::Audio::AudioManagerGroups::Entries())
         {
@@ -84,7 +91,7 @@ protected:
             desc.voiceLimit = 16;
             audio->CreateGroup(desc);
         }
-        m_audio = std::make_unique<AudioSystem>(std::move(audio));
+        return audio;
     }
 
     // Plays of a sound group since the start, oldest first, as their volumes.
@@ -150,10 +157,12 @@ protected:
         return AssetDatabase::Instance().Load<Material>(SRResources::Materials::AntiGravityMaterial().Path());
     }
 
-    World world;
-    PhysicsSystem physics{world};
+    GameStateGuard globalState;
     NullAudioBackend* m_backend = nullptr;
-    std::unique_ptr<AudioSystem> m_audio;
+    World world;
+    // The app's systems, in its order, with its collision matrix, on the test audio service.
+    GameSystems systems = GameWorldBuilder(world).Audio(MakeTestAudio(m_backend)).Build();
+    PhysicsSystem& physics = *systems.physics;
 };
 
 } // namespace tw::test

@@ -3,6 +3,7 @@
 // black frame). The binary runs as a subprocess so each level gets a fresh process, as players do.
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // A private copy of the PNG reader for this test (the render library keeps its own static).
 #define STB_IMAGE_STATIC
@@ -34,9 +36,9 @@ const std::array<const char*, 23> LEVELS = {"L01_01", "L01_02", "L01_03", "L01_0
                                             "L02_01", "L02_02", "L02_03", "L02_04", "L02_05", "L02_06",
                                             "L03_01", "L03_02", "L03_03", "L03_04", "L03_06", "L04_01",
                                             "L04_02", "L04_03", "L04_04", "L04_05", "L04_06"};
-// Physics runs differ by a few hundredths between optimisation levels (the replays are recorded on
-// the debug build); the outcome and the medal must not.
-constexpr float TIME_LEFT_TOLERANCE = 1.0f;
+// The game's build types run bit-identical simulations, so a replay ends exactly as recorded on
+// any of them: the same time left, to the hundredth the result line prints.
+constexpr const char* PRESETS[] = {"debug", "release", "sanitize"};
 
 struct RunOutput
 {
@@ -44,12 +46,13 @@ struct RunOutput
     std::string text;
 };
 
-RunOutput RunGame(const std::string& arguments, const std::string& environment = "")
+RunOutput RunGame(const std::string& arguments, const std::string& environment = "",
+                  const std::string& binary = TUMBLEWORKS_BINARY)
 {
     const fs::path dataDir = fs::temp_directory_path() / "tw-content-tests";
     fs::create_directories(dataDir);
-    const std::string command = environment + " \"" + TUMBLEWORKS_BINARY + "\" " + arguments +
-                                " --data-dir \"" + dataDir.string() + "\" 2>&1";
+    const std::string command =
+        environment + " \"" + binary + "\" " + arguments + " --data-dir \"" + dataDir.string() + "\" 2>&1";
     RunOutput out;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -92,9 +95,79 @@ TEST_P(LevelContentTest, ShippedReplayWinsWithItsRecordedResult)
     ASSERT_EQ(timeLeft.rfind("time_left=", 0), 0u) << run.text;
     ASSERT_EQ(medal.rfind("medal=", 0), 0u) << run.text;
     EXPECT_EQ(outcome, "success") << run.text;
-    EXPECT_NEAR(std::stof(timeLeft.substr(10)), recorded.at("time_left").get<float>(), TIME_LEFT_TOLERANCE)
-        << run.text;
+    char recordedTimeLeft[32];
+    std::snprintf(recordedTimeLeft, sizeof recordedTimeLeft, "%.2f", recorded.at("time_left").get<double>());
+    EXPECT_EQ(timeLeft.substr(10), recordedTimeLeft) << run.text;
     EXPECT_EQ(medal.substr(6), recorded.at("medal").get<std::string>()) << run.text;
+}
+
+// The "state step=<n> hash=<h>" lines of a --state-hashes run, one per second of physics.
+std::vector<std::string> StateHashes(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (const size_t at = line.find("state step="); at != std::string::npos)
+        {
+            lines.push_back(line.substr(at));
+        }
+    }
+    return lines;
+}
+
+// The newest modification time among the game's sources: a binary older than that was built from
+// another tree than this one and proves nothing about it.
+fs::file_time_type NewestSource()
+{
+    fs::file_time_type newest = fs::file_time_type::min();
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(TUMBLEWORKS_SOURCE_DIR) / "src"))
+    {
+        if (entry.is_regular_file())
+        {
+            newest = std::max(newest, entry.last_write_time());
+        }
+    }
+    return newest;
+}
+
+TEST_P(LevelContentTest, ReplayGivesTheSameBodyStatesOnEveryBuildType)
+{
+    const std::string level = GetParam();
+    const fs::path replayFile = fs::path(TUMBLEWORKS_SOURCE_ASSETS) / "Replays" / (level + ".replay.json");
+    const fs::path self = fs::canonical(TUMBLEWORKS_BINARY);
+    const fs::file_time_type newestSource = NewestSource();
+    std::vector<fs::path> others;
+    for (const char* preset : PRESETS)
+    {
+        const fs::path binary = fs::path(TUMBLEWORKS_SOURCE_DIR) / "build" / preset / "src/app/tumbleworks";
+        std::error_code error;
+        if (fs::exists(binary, error) && fs::canonical(binary, error) != self &&
+            fs::last_write_time(binary, error) >= newestSource)
+        {
+            others.push_back(binary);
+        }
+    }
+    if (others.empty())
+    {
+        GTEST_SKIP() << "no other build type's binary built from these sources (build the debug or release "
+                        "preset to compare)";
+    }
+    const std::string arguments =
+        tw::Concat("--headless --frames 8000 --state-hashes --replay \"", replayFile.string(), "\"");
+    const std::vector<std::string> expected = StateHashes(RunGame(arguments).text);
+    ASSERT_GT(expected.size(), 10u) << "a played level logs a hash every second";
+    for (const fs::path& other : others)
+    {
+        const std::vector<std::string> actual = StateHashes(RunGame(arguments, "", other.string()).text);
+        ASSERT_EQ(actual.size(), expected.size()) << other << " ran for another length of play";
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            ASSERT_EQ(actual[i], expected[i]) << other << " and " << self
+                                              << " part ways in this second of play: every body's pose and "
+                                                 "velocities must be bit-identical on every build type";
+        }
+    }
 }
 
 TEST_P(LevelContentTest, GameViewShowsTheContraption)

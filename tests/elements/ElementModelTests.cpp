@@ -186,17 +186,24 @@ TEST_F(ElementModelTest, InputLockFollowsTheLevelPhases)
     struct Phase
     {
         const char* name;
-        Level::LevelEvent* event;
+        void (*drive)(Level&); // makes the level raise the phase's event
         bool lockedAfter;
         bool releasesEverything;
     };
     const Phase phases[] = {
-        {"countdown", &Level::OnCountdownStart, false, false},
-        {"end", &Level::OnLevelEnd, true, true},
-        {"continue countdown", &Level::OnLevelContinueCountdownStart, false, false},
-        {"fail", &Level::OnLevelFail, true, true},
-        {"countdown again", &Level::OnCountdownStart, false, false},
-        {"reset", &Level::OnLevelReset, true, true},
+        {"countdown", [](Level& l) { l.StartCountdown(); }, false, false},
+        // Running with no time left: the level's next update fails it.
+        {"fail",
+         [](Level& l)
+         {
+             l.StartGameplay();
+             l.Update();
+         },
+         true, true},
+        {"continue countdown", [](Level& l) { l.Continue(); }, false, false},
+        {"end", [](Level& l) { l.CancelContinue(); }, true, true},
+        {"countdown again", [](Level& l) { l.StartCountdown(); }, false, false},
+        {"reset", [](Level& l) { l.Reset(); }, true, true},
     };
     for (const Phase& phase : phases)
     {
@@ -205,7 +212,7 @@ TEST_F(ElementModelTest, InputLockFollowsTheLevelPhases)
         controller->Pressed(Type::Blue);
         const bool wasOpen = !controller->InputLocked();
         log.clear();
-        phase.event->Raise(level);
+        phase.drive(level);
         EXPECT_EQ(controller->InputLocked(), phase.lockedAfter) << phase.name;
         if (phase.releasesEverything && wasOpen)
         {
@@ -235,7 +242,7 @@ TEST_F(ElementModelTest, ReleaseOfEverythingOnlyReachesActivatedElements)
     controller->Pressed(Type::Red);
     red->ToggleElementType(); // now Blue, still activated
     log.clear();
-    Level::OnLevelEnd.Raise(TestLevel());
+    TestLevel().CancelContinue(); // the level ends
     EXPECT_EQ(log, std::vector<std::string>{"Red release"})
         << "whatever its colour; untouched Blue is left alone";
 }
@@ -278,7 +285,7 @@ TEST_F(ElementModelTest, LevelResetRestoresColoursAndSnapsRotationAndSliderBack)
     ASSERT_GT(std::fabs(rotating->GetTransform().LocalEulerAngles().z - 10.0f), 5.0f);
     ASSERT_GT(sliding->GetTransform().LocalPosition().x, 1.0f);
 
-    Level::OnLevelReset.Raise(TestLevel());
+    TestLevel().Reset();
     EXPECT_EQ(probe->ElementType(), Type::Red) << "back to its colour of creation";
     EXPECT_EQ(MaterialOf(*probe), Expected(Type::Red, false));
     EXPECT_NEAR(rotating->GetTransform().LocalEulerAngles().z, 10.0f, 1e-3f);

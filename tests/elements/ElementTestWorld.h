@@ -1,7 +1,8 @@
 #pragma once
 
-// A small physics world for element tests: physics, physics-step tweens, a silent recording audio
-// service with every element sound group, the red/blue materials and an input controller that
+// A small physics world for element tests: the app's world systems (GameWorldBuilder: physics-step
+// tweens, input, physics with the collision matrix) on a silent recording audio service with every
+// element sound group, the red/blue materials and an input controller that
 // starts unlocked. Balls are real Ball components on the "Ball" layer.
 
 #include "balls/Ball.h"
@@ -10,6 +11,7 @@
 #include "elements/InteractiveElementController.h"
 #include "elements/InteractiveElementMaterialCache.h"
 #include "game/GameTypes.h"
+#include "game/GameWorldBuilder.h"
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "platform/audio/AudioService.h"
@@ -24,6 +26,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
+#include "support/GameStateGuard.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAudio.h"
 
@@ -44,19 +47,9 @@ protected:
     ElementTestWorld()
     {
         RegisterGameTypes();
-        auto service = MakeRecordingAudio(m_backend);
-        m_audio = std::make_unique<AudioSystem>(std::move(service));
-        world.AddSystem(m_audio.get());
-
         GameObject* game = world.CreateObject("GameController");
         controller = game->AddComponent<InteractiveElementController>();
         controller->SetInputLocked(false);
-    }
-    ~ElementTestWorld() override
-    {
-        TweenService::Instance().KillAll();
-        world.RemoveSystem(m_audio.get());
-        world.RemoveSystem(&tweens);
     }
 
     void Step(int frames = 1)
@@ -132,16 +125,13 @@ protected:
         return object != nullptr ? object->GetComponent<T>() : nullptr;
     }
 
-    World world;
-    TweenSystem tweens{TweenService::Instance()};
-    // The app steps tweens before physics; keep that order.
-    bool tweensAdded = (world.AddSystem(&tweens), true);
-    PhysicsSystem physics{world};
-    InteractiveElementController* controller = nullptr;
-
-private:
-    std::unique_ptr<AudioSystem> m_audio;
+    GameStateGuard globalState;
     NullAudioBackend* m_backend = nullptr;
+    World world;
+    // The app's systems, in its order, with its collision matrix, on a recording audio service.
+    GameSystems systems = GameWorldBuilder(world).Audio(MakeRecordingAudio(m_backend)).Build();
+    PhysicsSystem& physics = *systems.physics;
+    InteractiveElementController* controller = nullptr;
 };
 
 } // namespace tw::test

@@ -207,14 +207,19 @@ TEST_F(GravityElementTest, TogglePortalChargeAndReset)
     GameObject* levelObject = world.CreateObject("Level");
     levelObject->SetActive(false);
     Level& level = *levelObject->AddComponent<Level>();
-    Level::OnLevelReset.Raise(level);
+    level.Reset();
     EXPECT_EQ(charge->resets, 1);
+    controller->Released(Type::Blue); // let go while the reset keeps input locked
+    Run(1.0f);
+    EXPECT_FALSE(togglePortal->IsOn()) << "refilled by the reset, but off until a new press";
+    level.StartCountdown();
+    controller->Pressed(Type::Blue);
     Step();
-    EXPECT_TRUE(togglePortal->IsOn()) << "refilled by the reset, control still held here";
+    EXPECT_TRUE(togglePortal->IsOn()) << "a new press turns it on";
 
     Object::Destroy(&togglePortal->GetGameObject());
     Step();
-    Level::OnLevelReset.Raise(level);
+    level.Reset();
     EXPECT_EQ(charge->resets, 1) << "unsubscribed when destroyed";
 }
 

@@ -42,9 +42,10 @@ protected:
                 {"id": 3, "type": "MagnetBlocker"}]}]})";
         Build(description.c_str());
     }
-    // Steps until the magnet has seen a new ball: a new body's first overlap is reported after its
-    // second step. The next step then shows the pull computed where the ball was created.
-    void Settle() { Step(2); }
+    // Steps until the magnet has seen a new ball: its first overlap is reported after the first
+    // step, with the enter and the first stay (which damps at once and adds the pull as a force).
+    // The next step then shows the pull computed where the ball was created.
+    void Settle() { Step(1); }
 
     Magnet* magnet = nullptr;
 };

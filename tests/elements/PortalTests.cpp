@@ -267,6 +267,24 @@ TEST_F(PortalTest, ChargeRunningOutWhileHeldTurnsItOffUntilReleasedAndPressedAga
     EXPECT_TRUE(portal->Activated());
 }
 
+TEST_F(PortalTest, ASpentPortalLetGoWhileInputWasLockedWaitsForANewPressAfterAReset)
+{
+    BuildPortal(R"("position": [10, 0, 0])", "ChargeableLights",
+                R"("m_timeToUseCharge": 0.5, "m_timeToChargeUp": 0.5)");
+    controller->Pressed(Type::Blue);
+    Run(0.75f);
+    ASSERT_FALSE(portal->IsOn()) << "the charge ran out while held";
+    TestLevel().Reset();              // the reset locks input and refills the charger
+    controller->Released(Type::Blue); // the player lets go while input is locked
+    TestLevel().StartCountdown();
+    Run(1.0f);
+    EXPECT_FALSE(portal->IsOn()) << "no press since the reset: the portal stays off";
+    EXPECT_EQ(portal->ActiveMeshes()->State(), State::OFF);
+    controller->Pressed(Type::Blue);
+    Step();
+    EXPECT_TRUE(portal->IsOn()) << "a new press turns it on";
+}
+
 TEST_F(PortalTest, ActiveMeshesMoveInAndOutAndReverseHalfWay)
 {
     GameObject* in = world.CreateObject("In");
@@ -352,13 +370,13 @@ TEST_F(PortalTest, LevelResetRefillsTheChargerUntilThePortalIsGone)
     BuildPortal(R"("position": [10, 0, 0])", "FakeCharger");
     auto* charger = Find<FakeCharger>("Charger");
     charger->empty = true;
-    Level::OnLevelReset.Raise(TestLevel());
+    TestLevel().Reset();
     EXPECT_EQ(charger->resets, 1);
     EXPECT_FALSE(charger->IsEmpty());
 
     Object::Destroy(&portal->GetGameObject());
     Step();
-    Level::OnLevelReset.Raise(TestLevel());
+    TestLevel().Reset();
     EXPECT_EQ(charger->resets, 1) << "unsubscribed when destroyed";
 }
 

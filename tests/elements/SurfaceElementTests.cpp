@@ -143,7 +143,7 @@ TEST_F(SurfaceElementTest, MovingSpeedUpPortalRisesWhileHeldAndSinksAtHalfStreng
     controller->Pressed(Type::Blue);
     GameObject* levelObject = world.CreateObject("Level");
     levelObject->SetActive(false);
-    Level::OnLevelReset.Raise(*levelObject->AddComponent<Level>());
+    levelObject->AddComponent<Level>()->Reset();
     EXPECT_TRUE(speedUp->MovingUp()) << "the release of everything does not reach it";
 }
 

@@ -1,10 +1,12 @@
 #include "data/GameData.h"
 #include "game/GameController.h"
 #include "game/GameTypes.h"
+#include "game/GameWorldBuilder.h"
 #include "platform/i18n/Localization.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
+#include "support/GameStateGuard.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -22,15 +24,13 @@ protected:
     void SetUp() override
     {
         RegisterGameTypes();
-        GameController::ResetStatics();
         SettingsStore::Install(std::make_unique<SettingsStore>());
-        m_world.AddSystem(&m_physics);
         SceneLoader::Install(m_world);
     }
-    void TearDown() override { GameController::ResetStatics(); }
 
+    test::GameStateGuard m_globalState;
     World m_world;
-    PhysicsSystem m_physics{m_world};
+    GameSystems m_systems = GameWorldBuilder(m_world).Build();
 };
 
 TEST_F(GameControllerTest, BootsOnePhasePerFrameAfterTheServicesAnswer)

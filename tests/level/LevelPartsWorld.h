@@ -1,9 +1,9 @@
 #pragma once
 
 // A booted game for the level-piece tests: the game controller built through its boot phases
-// (ball pool, element controller, last-ball trigger controller, device quality), physics,
-// physics-step tweens, a silent recording audio service with every sound group, and helpers to
-// build content from scene descriptions and to step frames.
+// (ball pool, element controller, last-ball trigger controller, device quality), the app's world
+// systems (GameWorldBuilder) on a silent recording audio service with every sound group, and
+// helpers to build content from scene descriptions and to step frames.
 
 #include "balls/BallController.h"
 #include "balls/BallTypes.h"
@@ -16,6 +16,7 @@
 #include "game/FoundationTypes.h"
 #include "game/GameController.h"
 #include "game/GameTypes.h"
+#include "game/GameWorldBuilder.h"
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "level/Level.h"
@@ -34,6 +35,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
+#include "support/GameStateGuard.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAudio.h"
 
@@ -55,24 +57,10 @@ protected:
     LevelPartsWorld()
     {
         RegisterGameTypes();
-        GameController::ResetStatics();
-        Screen::Reset();
         world.MakeCurrent();
         SceneLoader::Install(world);
-
-        auto service = MakeRecordingAudio(m_backend);
-        m_audio = std::make_unique<AudioSystem>(std::move(service));
-        world.AddSystem(m_audio.get());
     }
-    ~LevelPartsWorld() override
-    {
-        TweenService::Instance().KillAll();
-        world.RemoveSystem(m_audio.get());
-        world.RemoveSystem(&tweens);
-        GameController::ResetStatics();
-        Time::SetTimeScale(1.0f);
-        Screen::Reset();
-    }
+    ~LevelPartsWorld() override { Time::SetTimeScale(1.0f); }
 
     // Boots the game controller as the boot scene would, with the device quality its quality
     // phase adds, and chooses a level so a level scene waits for its start.
@@ -130,14 +118,12 @@ protected:
         return names;
     }
 
-    // Before the world: the level's sound groups leave the audio service when the world goes.
-    std::unique_ptr<AudioSystem> m_audio;
+    GameStateGuard globalState;
     NullAudioBackend* m_backend = nullptr;
     World world;
-    TweenSystem tweens{TweenService::Instance()};
-    // The app steps tweens before physics; keep that order.
-    bool tweensAdded = (world.AddSystem(&tweens), true);
-    PhysicsSystem physics{world};
+    // The app's systems, in its order, with its collision matrix, on a recording audio service.
+    GameSystems systems = GameWorldBuilder(world).Audio(MakeRecordingAudio(m_backend)).Build();
+    PhysicsSystem& physics = *systems.physics;
     GameController* game = nullptr;
     DeviceQuality* quality = nullptr;
 };

@@ -96,5 +96,52 @@ TEST_F(LevelResetHelperTest, ARotatingBodyTurnsBackAndForthDuringPlayWithItsSlid
     EXPECT_NEAR(Yaw("Turntable"), 0.0f, 0.01f) << "and it stays until the next gameplay start";
 }
 
+TEST_F(LevelResetHelperTest, EveryPassAddsItsWholeTurnHoweverLarge)
+{
+    // Yaw after whole seconds of play (one pass a second): each pass adds m_target about the
+    // body's own axes, so large turns go the long way round and incremental loops keep adding.
+    const struct
+    {
+        const char* name;
+        float yaw;
+        const char* loopType;
+        std::vector<std::pair<float, float>> expected; // seconds of play, yaw
+    } cases[] = {
+        {"ThreeQuarterTurn", 270.0f, "Yoyo", {{0.5f, 135.0f}, {1.0f, 270.0f}, {1.5f, 135.0f}, {2.0f, 0.0f}}},
+        {"FullTurn", 360.0f, "Restart", {{0.25f, 45.0f}, {0.5f, 180.0f}, {0.75f, 315.0f}}},
+        {"Ratchet", 90.0f, "Incremental", {{1.0f, 90.0f}, {2.0f, 180.0f}, {2.5f, 225.0f}, {3.0f, 270.0f}}},
+    };
+    std::string objects;
+    for (const auto& c : cases)
+    {
+        objects += std::string(objects.empty() ? "" : ",") + R"({"name": ")" + c.name +
+                   R"(", "position": [0, 10, 0], "components": [
+            {"type": "Rigidbody", "fields": {"m_isKinematic": true, "m_useGravity": false}},
+            {"type": "RigidBodyRotateRotateAnimation", "fields": {"m_target": [0, )" +
+                   std::to_string(c.yaw) + R"(, 0], "m_duration": 1, "m_loopType": ")" + c.loopType +
+                   R"("}}]})";
+    }
+    Build(R"({"objects": [)" + objects + "]}");
+    level->StartGameplay();
+    float played = 0.0f;
+    for (float at : {0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f})
+    {
+        Run(at - played);
+        played = at;
+        for (const auto& c : cases)
+        {
+            for (const auto& [seconds, yaw] : c.expected)
+            {
+                if (seconds == at)
+                {
+                    const float delta = std::remainder(Yaw(c.name) - yaw, 360.0f);
+                    // Mid-pass a step's timing is worth several degrees; the wrong way is 90 or more.
+                    EXPECT_NEAR(delta, 0.0f, 12.0f) << c.name << " after " << at << " s: yaw " << Yaw(c.name);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace tw::test

@@ -1,15 +1,19 @@
+#include "balls/BallGoal.h"
 #include "data/DataTypes.h"
 #include "data/GameData.h"
 #include "data/LevelAreaData.h"
 #include "data/SceneData.h"
 #include "game/GameController.h"
 #include "game/GameTypes.h"
+#include "game/GameWorldBuilder.h"
 #include "level/Level.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
+#include "support/GameStateGuard.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -37,8 +41,6 @@ protected:
             s_registered = true;
             RegisterGameTypes();
         }
-        GameController::ResetStatics();
-        m_world.AddSystem(&m_physics);
         SceneLoader::Install(m_world);
         m_savedRoots = AssetDatabase::Instance().Roots();
         auto roots = m_savedRoots;
@@ -59,15 +61,15 @@ protected:
     {
         AssetDatabase::Instance().SetRoots(m_savedRoots);
         AssetDatabase::Instance().Clear();
-        GameController::ResetStatics();
         Time::SetTimeScale(1.0f);
     }
-    void Record(Level::LevelEvent& event, std::string name)
+    void Record(Level::LevelEventSink& event, std::string name)
     {
         m_connections.emplace_back(event.Subscribe([this, name](Level&) { m_events.push_back(name); }));
     }
-    // A level whose scene data gives it `timeLimit` seconds.
-    Level* MakeLevel(float timeLimit)
+    // A level whose scene data gives it `timeLimit` seconds; with `goal`, it has one goal of
+    // capacity 1 ("Goal") and a ball ("Ball") to put in it.
+    Level* MakeLevel(float timeLimit, bool goal = false)
     {
         const auto file = m_dir.Path() / "Test/Quick.asset.json";
         std::filesystem::create_directories(file.parent_path());
@@ -75,10 +77,35 @@ protected:
             << R"({"type": "SceneData", "fields": {"m_scene": {"Name": "Quick"}, "m_timeLimit": )"
             << timeLimit << R"(, "m_goldTimeLimit": )" << timeLimit * 0.5f << R"(, "m_silverTimeLimit": )"
             << timeLimit * 0.3f << R"(, "m_bronzeTimeLimit": )" << timeLimit * 0.1f << "}}";
-        SceneLoader::BuildObjects(m_world, nlohmann::json::parse(R"({"objects": [{"name": "Level",
+        SceneLoader::BuildObjects(m_world,
+                                  nlohmann::json::parse(goal ? R"({"objects": [
+            {"id": 1, "name": "Goal", "components": [{"id": 2, "type": "BallGoal"},
+                {"type": "BoxCollider", "fields": {"m_isTrigger": true}}]},
+            {"name": "Ball", "position": [0, 50, 0], "components": [{"type": "Rigidbody",
+                "fields": {"m_useGravity": false}}, {"type": "SphereCollider"}, {"type": "Ball"}]},
+            {"name": "Level", "components": [{"type": "Level", "fields": {"m_sceneData": "Test/Quick",
+                "m_ballGoalDatas": [{"m_ballGoal": {"ref": 2}, "m_capacity": 1}]}}]}]})"
+                                                             : R"({"objects": [{"name": "Level",
             "components": [{"type": "Level", "fields": {"m_sceneData": "Test/Quick"}}]}]})"),
                                   "test");
         return m_world.FindFirstObjectOfType<Level>();
+    }
+    // Runs quarter-second frames, which count the level's clock down exactly, until gameplay runs
+    // with `timeLeft` seconds left.
+    void RunUntilPlayingWith(Level& level, float timeLeft)
+    {
+        for (int i = 0; i < 100 && !(level.Running() && level.TimeLeft() == timeLeft); ++i)
+        {
+            m_world.Step(0.25f);
+        }
+        ASSERT_TRUE(level.Running());
+        ASSERT_EQ(level.TimeLeft(), timeLeft);
+    }
+    // The ball enters the goal, as the goal's trigger reports it.
+    void FillTheGoal()
+    {
+        m_world.Find("Goal")->GetComponent<BallGoal>()->OnTriggerEnter(
+            *m_world.Find("Ball")->GetComponent<SphereCollider>());
     }
     void Run(float seconds)
     {
@@ -89,10 +116,11 @@ protected:
     }
     std::vector<std::string> TakeEvents() { return std::exchange(m_events, {}); }
 
+    test::GameStateGuard m_globalState;
     test::TempDir m_dir;
     std::vector<std::filesystem::path> m_savedRoots;
     World m_world;
-    PhysicsSystem m_physics{m_world};
+    GameSystems m_systems = GameWorldBuilder(m_world).Build();
     std::vector<std::string> m_events;
     std::vector<ScopedConnection> m_connections;
 };
@@ -116,23 +144,40 @@ TEST_F(LevelFixture, AStandAloneLevelCountsDownOneSecondInAndWinsWithoutGoals)
     EXPECT_FALSE(level->Running());
 }
 
-TEST_F(LevelFixture, TimeRunningOutWhenTheGoalsAreFullIsAFailureThenAContinueResumes)
+TEST_F(LevelFixture, TheLastGoalFillingWithTimeLeftIsASuccess)
 {
-    Level* level = MakeLevel(0.01f); // runs out within the first running frame
-    Run(4.1f);
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Init", "Reset", "Countdown", "Gameplay", "Fail"}))
+    Level* level = MakeLevel(0.75f, true);
+    RunUntilPlayingWith(*level, 0.5f);
+    FillTheGoal();
+    TakeEvents();
+    m_world.Step(0.25f);
+    EXPECT_EQ(level->TimeLeft(), 0.25f);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Success", "End"}));
+}
+
+TEST_F(LevelFixture, TimeReachingExactly0InTheFrameTheLastGoalFillsIsAFailureThenAContinueResumes)
+{
+    Level* level = MakeLevel(0.75f, true);
+    RunUntilPlayingWith(*level, 0.25f);
+    FillTheGoal();
+    TakeEvents();
+    m_world.Step(0.25f);
+    ASSERT_EQ(level->TimeLeft(), 0.0f) << "the clock reached exactly 0 in this frame";
+    EXPECT_TRUE(level->SuccessfullyCompleted()) << "and the last goal filled in it";
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"Fail"}))
         << "running out of time wins over filling the last goal in the same frame";
     EXPECT_EQ(Time::TimeScale(), 0.0f) << "the world stands still behind the failed screen";
 
     level->Continue();
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"ContinueCountdown"}));
-    EXPECT_NEAR(level->TimeLeft(), 10.0f, 0.05f);
+    EXPECT_EQ(level->TimeLeft(), 10.0f);
     Run(2.9f);
     EXPECT_TRUE(TakeEvents().empty())
         << "the continue countdown runs on real time while the game stands still";
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     Run(0.2f);
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"ContinueGameplay", "Success", "End"}));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"ContinueGameplay", "Success", "End"}))
+        << "the goals are full, so the resumed play succeeds at once";
     EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
 

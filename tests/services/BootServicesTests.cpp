@@ -1,9 +1,17 @@
-// The services the boot brings up before anything else: the deep-link handler and the analytics
-// client, whose initialisation the boot waits for, polling once per frame.
+// The services the boot brings up before anything else: the game controller's first phase makes
+// the deep-link handler and starts the analytics client, and the boot waits for that client,
+// polling once per frame, before its next phase.
+#include "game/GameController.h"
+#include "game/GameTypes.h"
+#include "game/GameWorldBuilder.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/services/AnalyticsServices.h"
 #include "platform/services/DeepLinkDelivery.h"
+#include "platform/store/SettingsStore.h"
 #include "services/DeepLinks.h"
+#include "support/GameStateGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,63 +20,48 @@ namespace tw
 namespace
 {
 
-// Does what the boot's first phase does with these services, and notes the frame it moves on in.
-class FirstBootPhase : public Component
-{
-public:
-    explicit FirstBootPhase(std::string environment) : m_environment(std::move(environment)) {}
-
-    void Start() override { StartRoutine(Run()); }
-
-    Routine Run()
-    {
-        DeepLinks::Create("tumbleworks");
-        m_analytics = AnalyticsServices::InitializeAsync({m_environment});
-        co_await WaitUntil{[this]
-                           {
-                               return m_analytics.IsCompleted();
-                           }};
-        m_doneInFrame = Time::FrameCount();
-    }
-
-    std::string m_environment;
-    AnalyticsInitialization m_analytics;
-    int m_doneInFrame = -1;
-};
-
-class BootServicesTest : public ::testing::TestWithParam<const char*>
+class BootServicesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { AnalyticsServices::ResetForNewRun(); }
+    void SetUp() override
+    {
+        RegisterGameTypes();
+        AnalyticsServices::ResetForNewRun();
+        SettingsStore::Install(std::make_unique<SettingsStore>());
+        SceneLoader::Install(world);
+    }
     void TearDown() override
     {
         AnalyticsServices::ResetForNewRun();
         DeepLinkDelivery::SetLaunchLink("");
     }
+    test::GameStateGuard globalState;
     World world;
+    GameSystems systems = GameWorldBuilder(world).Build();
 };
 
-TEST_P(BootServicesTest, TheFirstPhaseWaitsAFewFramesForAnalyticsWhateverTheOutcome)
+TEST_F(BootServicesTest, TheFirstPhaseMakesTheLinkHandlerAndWaitsAFewFramesForAnalytics)
 {
     DeepLinks::SetLaunchLink("tumbleworks://event/ar");
-    auto* phase = world.CreateObject("GameController")->AddComponent<FirstBootPhase>(GetParam());
-    int frames = 0;
-    while (phase->m_doneInFrame < 0 && frames < 60)
+    auto* controller = world.CreateObject("GameController")->AddComponent<GameController>();
+    world.Step(1.0f / 60.0f);
+    ASSERT_NE(DeepLinks::Instance(), nullptr) << "the first frame of the boot makes the link handler";
+    EXPECT_NE(DeepLinks::Instance()->Link(), nullptr) << "the launching link is pending once it exists";
+    EXPECT_FALSE(AnalyticsServices::IsInitialized()) << "initialisation completes elsewhere, later";
+    EXPECT_EQ(controller->LoadPhase(), 0);
+
+    int frames = 1;
+    while (controller->LoadPhase() == 0 && frames < 60)
     {
         world.Step(1.0f / 60.0f);
         ++frames;
     }
-    EXPECT_GT(frames, 1) << "initialisation completes elsewhere, not in the call that starts it";
-    EXPECT_LE(frames, AnalyticsInitialization::POLLS_TO_COMPLETE + 1) << "and within a few frames";
-    EXPECT_EQ(AnalyticsServices::IsInitialized(), std::string(GetParam()) == "production");
-    ASSERT_NE(DeepLinks::Instance(), nullptr);
-    EXPECT_NE(DeepLinks::Instance()->Link(), nullptr)
-        << "the launching link is pending once the handler exists";
+    EXPECT_GT(frames, 1) << "the boot waits for the analytics client";
+    EXPECT_LE(frames, AnalyticsInitialization::POLLS_TO_COMPLETE + 1) << "for a few frames only";
+    EXPECT_TRUE(AnalyticsServices::IsInitialized());
+    EXPECT_EQ(AnalyticsServices::EnvironmentName(), "production");
+    EXPECT_NE(controller->GetContinueController(), nullptr) << "and moves on to the continue controller";
 }
-
-INSTANTIATE_TEST_SUITE_P(Environments, BootServicesTest, ::testing::Values("production", ""),
-                         [](const ::testing::TestParamInfo<const char*>& param)
-                         { return std::string(*param.param ? "Succeeds" : "Fails"); });
 
 } // namespace
 } // namespace tw

@@ -194,7 +194,7 @@ private:
 template <typename Signature> class EventSink
 {
 public:
-    EventSink(Event<Signature>& event) : m_event(&event) {}
+    constexpr EventSink(Event<Signature>& event) : m_event(&event) {}
     template <typename F> Connection Subscribe(F&& handler)
     {
         return m_event->Subscribe(std::forward<F>(handler));

@@ -1,24 +1,15 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/Assert.h"
+#include "platform/core/SlotMap.h"
 #include "platform/core/World.h"
-
-#include <vector>
 
 namespace tw
 {
 namespace
 {
-// Slot map of live objects. Freed slots bump their generation so stale ids miss.
-struct Registry
-{
-    struct Slot
-    {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-    };
-    std::vector<Slot> slots;
-    std::vector<uint32_t> freeList;
-};
+// Every live object by its id; a freed slot's generation changes, so stale ids miss.
+using Registry = SlotMap<ObjectId, Object*>;
 
 Registry& GetRegistry()
 {
@@ -29,47 +20,23 @@ Registry& GetRegistry()
 
 Object::Object()
 {
-    auto& r = GetRegistry();
-    uint32_t index;
-    if (!r.freeList.empty())
-    {
-        index = r.freeList.back();
-        r.freeList.pop_back();
-    }
-    else
-    {
-        index = static_cast<uint32_t>(r.slots.size());
-        r.slots.push_back({});
-    }
-    r.slots[index].object = this;
-    m_id = {index, r.slots[index].generation};
+    Registry& registry = GetRegistry();
+    m_id = registry.Insert();
+    registry.At(m_id.index) = this;
 }
 
 Object::~Object()
 {
-    auto& r = GetRegistry();
-    auto& slot = r.slots[m_id.index];
-    slot.object = nullptr;
-    if (++slot.generation == 0)
-    {
-        slot.generation = 1;
-    }
-    r.freeList.push_back(m_id.index);
+    Registry& registry = GetRegistry();
+    TW_ASSERT(registry.Contains(m_id) && registry.At(m_id.index) == this, "an object owns its registry slot");
+    registry.At(m_id.index) = nullptr;
+    registry.Erase(m_id);
 }
 
 Object* Object::Resolve(ObjectId id)
 {
-    if (id.IsNone())
-    {
-        return nullptr;
-    }
-    const auto& r = GetRegistry();
-    if (id.index >= r.slots.size())
-    {
-        return nullptr;
-    }
-    const auto& slot = r.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
+    Object* const* object = GetRegistry().Get(id);
+    return object != nullptr ? *object : nullptr;
 }
 
 void Object::Destroy(Object* object)

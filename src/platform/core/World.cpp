@@ -400,6 +400,7 @@ void World::PerformSceneLoad()
     {
         system->SceneUnloading(*this);
     }
+    m_sceneUnloading.Raise(m_activeScene);
     for (auto& obj : m_objects)
     {
         if (obj && !obj->GetTransform().Parent() && obj->m_scene != DONT_DESTROY_ON_LOAD_SCENE)

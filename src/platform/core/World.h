@@ -29,8 +29,10 @@ struct Scene
 using SceneBuilder = std::function<bool(World&, const Scene&)>;
 
 // The set of live scene objects and the frame loop that drives them. One world is "current" at a
-// time (the last one created, or the one made current); game code reaches it through the static
-// helpers. Main thread only.
+// time: the first one created while none is current, or the one last made current; during its own
+// Step a world is current, and the one current before is current again afterwards. Destroying the
+// current world leaves none current. Game code reaches it through the static helpers. Main thread
+// only.
 class World
 {
 public:
@@ -124,6 +126,9 @@ public:
     const Scene& ActiveScene() const { return m_activeScene; }
     // Called by a successful load, after the scene's objects awoke.
     Event<void(const Scene&)>& SceneLoaded() { return m_sceneLoaded; }
+    // Called when a load is about to replace the scene given (the one still active), before any of
+    // its objects is destroyed: objects that survive loads can take back what they lent to them.
+    Event<void(const Scene&)>& SceneUnloading() { return m_sceneUnloading; }
 
     // --- frame loop ------------------------------------------------------------------------
     // Advances one frame by `unscaledDeltaTime` real seconds (negative counts as 0).
@@ -190,6 +195,7 @@ private:
     Scene m_activeScene;
     int m_nextSceneHandle = 1;
     Event<void(const Scene&)> m_sceneLoaded;
+    Event<void(const Scene&)> m_sceneUnloading;
 
     FrameClock m_clock;
     int m_loadBatchDepth = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace tw
 {
@@ -100,6 +101,36 @@ void PhysicsSystem::FixedStep(World&, float fixedDeltaTime)
     // Contacts are raised inside the step, after BeforeContacts has written the new poses back.
     m_physics.Step(fixedDeltaTime);
     m_lastStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+uint64_t PhysicsSystem::BodyStateHash() const
+{
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](float f)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int i = 0; i < 4; ++i)
+        {
+            hash = (hash ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
+        }
+    };
+    for (const Rigidbody* body : m_bodies)
+    {
+        if (!m_physics.IsBodyEnabled(body->m_id))
+        {
+            continue;
+        }
+        const Pose pose = m_physics.GetPose(body->m_id);
+        const Vector3 v = m_physics.Velocity(body->m_id);
+        const Vector3 w = m_physics.AngularVelocity(body->m_id);
+        for (float f : {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x, pose.rotation.y,
+                        pose.rotation.z, pose.rotation.w, v.x, v.y, v.z, w.x, w.y, w.z})
+        {
+            mix(f);
+        }
+    }
+    return hash;
 }
 
 void PhysicsSystem::BeforeContacts()

@@ -53,6 +53,10 @@ public:
 
     // Wall-clock seconds the last fixed step took (syncing, stepping and the contact notifications).
     double LastStepSeconds() const { return m_lastStepSeconds; }
+    // FNV-1a hash of the exact bits of every enabled body's pose and velocities, bodies in the
+    // order they registered. Two runs of the same level with the same input give the same hash
+    // after the same step on every build of the game; determinism tests compare it.
+    uint64_t BodyStateHash() const;
 
     void SetInterpolation(bool interpolate) { m_interpolate = interpolate; }
     bool Interpolation() const { return m_interpolate; }

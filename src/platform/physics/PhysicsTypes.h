@@ -170,7 +170,9 @@ enum class ContactEventType
 };
 
 // Receives the contact events of a PhysicsWorld. Called from PhysicsWorld::Step, after the
-// simulation step, once per pair and step, pairs in ascending (A, B) order. A handler may remove or
+// simulation step, once per pair and step, pairs in ascending (A, B) order; the one exception is a
+// trigger pair's first step, which raises TriggerEnter and then TriggerStay (a trigger's occupant
+// stays in every step in which it overlaps, entering in the first). A handler may remove or
 // disable bodies and colliders (events for pairs whose colliders are gone are then skipped) but must
 // not call Step. Removing or disabling a collider ends its pairs without an exit event.
 class PhysicsContactListener

@@ -12,6 +12,10 @@
 #ifndef TUMBLEWORKS_DEFAULT_GENERATED_ASSETS
 #define TUMBLEWORKS_DEFAULT_GENERATED_ASSETS "generated-assets"
 #endif
+// The installed share folder, relative to the installed binary's folder.
+#ifndef TUMBLEWORKS_INSTALLED_SHARE_FROM_BIN
+#define TUMBLEWORKS_INSTALLED_SHARE_FROM_BIN "../share/tumbleworks"
+#endif
 
 namespace tw
 {
@@ -22,12 +26,45 @@ AssetDatabase& AssetDatabase::Instance()
     return s_instance;
 }
 
+std::optional<std::vector<std::filesystem::path>>
+AssetDatabase::InstalledRoots(const std::filesystem::path& executable)
+{
+    if (executable.empty())
+    {
+        return std::nullopt;
+    }
+    const std::filesystem::path share = executable.parent_path() / TUMBLEWORKS_INSTALLED_SHARE_FROM_BIN;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(share / "assets", ec))
+    {
+        return std::nullopt;
+    }
+    return std::vector<std::filesystem::path>{(share / "assets").lexically_normal(),
+                                              (share / "generated-assets").lexically_normal()};
+}
+
 AssetDatabase::AssetDatabase()
 {
+    std::error_code ec;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto installed = InstalledRoots(ec ? std::filesystem::path() : executable);
+    m_roots = installed ? *installed
+                        : std::vector<std::filesystem::path>{TUMBLEWORKS_DEFAULT_ASSETS,
+                                                             TUMBLEWORKS_DEFAULT_GENERATED_ASSETS};
     const char* assets = std::getenv("TUMBLEWORKS_ASSETS");
     const char* generated = std::getenv("TUMBLEWORKS_GENERATED_ASSETS");
-    m_roots = {assets && *assets ? assets : TUMBLEWORKS_DEFAULT_ASSETS,
-               generated && *generated ? generated : TUMBLEWORKS_DEFAULT_GENERATED_ASSETS};
+    if (assets && *assets)
+    {
+        m_roots[0] = assets;
+    }
+    if (generated && *generated)
+    {
+        m_roots[1] = generated;
+    }
+    if (installed && m_roots[0] == (*installed)[0])
+    {
+        Log::Info(Concat("assets: installed under ", m_roots[0].parent_path().string()));
+    }
 }
 
 std::optional<std::filesystem::path> AssetDatabase::Locate(std::string_view path,

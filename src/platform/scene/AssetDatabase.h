@@ -27,10 +27,18 @@ public:
 
     static AssetDatabase& Instance();
 
-    // Roots default to $TUMBLEWORKS_ASSETS and $TUMBLEWORKS_GENERATED_ASSETS when set, else to the
-    // folders of the build.
+    // Roots default to $TUMBLEWORKS_ASSETS and $TUMBLEWORKS_GENERATED_ASSETS when set; else, for an
+    // installed game, to the "assets" and "generated-assets" folders of its share folder, found
+    // from the running binary's own place (so an installed tree can move); else, for a binary in
+    // the build tree, to the source tree's assets and the build's generated ones.
+    //
+    // The installed layout: <prefix>/bin/tumbleworks and <prefix>/share/tumbleworks/{assets,
+    // generated-assets}. InstalledRoots gives those folders for `executable`, or none when the
+    // binary does not sit in that layout.
     void SetRoots(std::vector<std::filesystem::path> roots) { m_roots = std::move(roots); }
     const std::vector<std::filesystem::path>& Roots() const { return m_roots; }
+    static std::optional<std::vector<std::filesystem::path>>
+    InstalledRoots(const std::filesystem::path& executable);
     // The file of `path` + `extension` in the first root that has it.
     std::optional<std::filesystem::path> Locate(std::string_view path, std::string_view extension) const;
     // Parses the JSON file of an asset; logs and returns nullopt when missing or broken.

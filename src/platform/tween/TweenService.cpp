@@ -74,41 +74,33 @@ TweenService::~TweenService() = default;
 
 int TweenService::Capacity() const
 {
-    return static_cast<int>(m_blocks.size() * BLOCK_SIZE);
+    return static_cast<int>(m_slots.Size());
 }
 
 void TweenService::Grow()
 {
-    const auto base = static_cast<std::uint32_t>(m_blocks.size() * BLOCK_SIZE);
-    m_blocks.push_back(std::make_unique<Block>());
+    const std::uint32_t base = m_slots.Reserve(m_slots.Size() + 1);
     // Any slot may become a sequence; giving each room for a few children up front keeps
     // rebuilding sequences free of allocations.
-    for (Slot& slot : *m_blocks.back())
+    for (std::uint32_t i = base; i < m_slots.Size(); ++i)
     {
-        slot.children.reserve(SEQUENCE_CHILDREN_RESERVED);
+        m_slots.At(i).children.reserve(SEQUENCE_CHILDREN_RESERVED);
     }
-    const std::size_t capacity = m_blocks.size() * BLOCK_SIZE;
-    m_free.reserve(capacity);
-    m_active.reserve(capacity);
-    m_dying.reserve(capacity);
-    for (std::uint32_t i = BLOCK_SIZE; i-- > 0;)
-    {
-        m_free.push_back(base + i);
-    }
+    m_active.reserve(m_slots.Size());
+    m_dying.reserve(m_slots.Size());
 }
 
 std::uint32_t TweenService::Allocate()
 {
-    if (m_free.empty() && m_dispatchDepth == 0)
+    if (!m_slots.HasFree() && m_dispatchDepth == 0)
     {
         Flush();
     }
-    if (m_free.empty())
+    if (!m_slots.HasFree())
     {
         Grow();
     }
-    const std::uint32_t index = m_free.back();
-    m_free.pop_back();
+    const std::uint32_t index = m_slots.Insert().index;
     Slot& slot = At(index);
     slot.state = SlotState::Alive;
     slot.ease = m_defaultEase;
@@ -168,7 +160,7 @@ void TweenService::Flush()
     for (const std::uint32_t index : m_dying)
     {
         Release(At(index));
-        m_free.push_back(index);
+        m_slots.Recycle(index);
     }
     m_dying.clear();
     m_compact = false;
@@ -183,10 +175,7 @@ void TweenService::KillSlot(std::uint32_t index)
     }
     slot.state = SlotState::Dying;
     slot.playing = false;
-    if (++slot.generation == 0)
-    {
-        slot.generation = 1;
-    }
+    m_slots.Invalidate(m_slots.IdAt(index));
     m_dying.push_back(index);
     if (slot.isSequence)
     {
@@ -202,12 +191,12 @@ void TweenService::KillSlot(std::uint32_t index)
 
 TweenService::Slot* TweenService::Resolve(const Tween& tween)
 {
-    if (tween.m_service != this || tween.m_index >= static_cast<std::uint32_t>(Capacity()))
+    if (tween.m_service != this)
     {
         return nullptr;
     }
-    Slot& slot = At(tween.m_index);
-    return slot.state == SlotState::Alive && slot.generation == tween.m_generation ? &slot : nullptr;
+    Slot* slot = m_slots.Get({tween.m_index, tween.m_generation});
+    return slot != nullptr && slot->state == SlotState::Alive ? slot : nullptr;
 }
 
 const TweenService::Slot* TweenService::Resolve(const Tween& tween) const
@@ -229,8 +218,8 @@ TweenService::Slot* TweenService::ResolveControllable(const Tween& tween, const 
 
 bool TweenService::IsAlive(const Root& root) const
 {
-    const Slot& slot = At(root.index);
-    return slot.state == SlotState::Alive && slot.generation == root.generation;
+    const Slot* slot = m_slots.Get(root);
+    return slot != nullptr && slot->state == SlotState::Alive;
 }
 
 Tween TweenService::CreateTween(TweenValueKind kind, GetterFn getter, SetterFn setter,
@@ -597,7 +586,7 @@ void TweenService::Advance(std::uint32_t index, double dt)
     {
         return;
     }
-    const Root root{index, slot.generation};
+    const Root root{index, m_slots.IdAt(index).generation};
     if (!slot.backwards && slot.delayElapsed < slot.delay)
     {
         slot.delayElapsed += dt;
@@ -636,7 +625,7 @@ void TweenService::Advance(std::uint32_t index, double dt)
 void TweenService::Finish(std::uint32_t index, bool callbacks)
 {
     Slot& slot = At(index);
-    const Root root{index, slot.generation};
+    const Root root{index, m_slots.IdAt(index).generation};
     slot.playing = false;
     slot.complete = true;
     if (callbacks && !Fire(slot.onComplete, root))
@@ -692,7 +681,7 @@ void TweenService::CompleteSlot(std::uint32_t index, bool callbacks)
     {
         return;
     }
-    const Root root{index, slot.generation};
+    const Root root{index, m_slots.IdAt(index).generation};
     slot.delayElapsed = slot.delay;
     const bool wasComplete = slot.complete;
     if (!MoveTo(index, Total(slot), callbacks, root))

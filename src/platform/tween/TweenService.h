@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/SlotMap.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/InlineFunction.h"
 #include "platform/tween/Tween.h"
@@ -103,7 +104,6 @@ private:
 
     struct Slot
     {
-        std::uint32_t generation = 1;
         SlotState state = SlotState::Free;
         bool isSequence = false;
         bool nested = false;
@@ -140,14 +140,15 @@ private:
 
     static constexpr std::uint32_t BLOCK_SIZE = 64;
     static constexpr std::size_t SEQUENCE_CHILDREN_RESERVED = 4;
-    using Block = std::array<Slot, BLOCK_SIZE>;
 
-    // Identifies the top-level tween a dispatch started from, to stop as soon as it is killed.
-    struct Root
+    // A slot and the generation a handle to it was made with (what a Tween holds).
+    struct TweenId
     {
-        std::uint32_t index;
-        std::uint32_t generation;
+        std::uint32_t index = 0;
+        std::uint32_t generation = 0;
     };
+    // Identifies the top-level tween a dispatch started from, to stop as soon as it is killed.
+    using Root = TweenId;
 
     // Marks a stretch in which callbacks may run; killed slots are released when the outermost
     // one ends.
@@ -171,13 +172,13 @@ private:
     void Grow();
     void Flush();
     void Release(Slot& slot);
-    Slot& At(std::uint32_t index) { return (*m_blocks[index / BLOCK_SIZE])[index % BLOCK_SIZE]; }
-    const Slot& At(std::uint32_t index) const { return (*m_blocks[index / BLOCK_SIZE])[index % BLOCK_SIZE]; }
+    Slot& At(std::uint32_t index) { return m_slots.At(index); }
+    const Slot& At(std::uint32_t index) const { return m_slots.At(index); }
     Slot* Resolve(const Tween& tween);
     const Slot* Resolve(const Tween& tween) const;
     Slot* ResolveControllable(const Tween& tween, const char* operation);
     bool IsAlive(const Root& root) const;
-    Tween HandleOf(std::uint32_t index) { return Tween(this, index, At(index).generation); }
+    Tween HandleOf(std::uint32_t index) { return Tween(this, index, m_slots.IdAt(index).generation); }
 
     void Advance(std::uint32_t index, double dt);
     void Begin(Slot& slot);
@@ -201,8 +202,9 @@ private:
     static double Total(const Slot& slot);
     static bool IsEndless(const Slot& slot) { return slot.loops < 0; }
 
-    std::vector<std::unique_ptr<Block>> m_blocks;
-    std::vector<std::uint32_t> m_free;   // slots ready for reuse, next one at the back
+    // A killed tween's handles read as dead at once (its slot is invalidated); the slot itself is
+    // reused only once released, after the dispatch that killed it.
+    SlotMap<TweenId, Slot, BLOCK_SIZE> m_slots;
     std::vector<std::uint32_t> m_active; // top-level tweens in creation order (compacted lazily)
     std::vector<std::uint32_t> m_dying;  // killed during a dispatch, released at its end
     int m_dispatchDepth = 0;

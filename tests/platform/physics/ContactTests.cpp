@@ -26,11 +26,14 @@ TEST_F(ContactTest, BallFallingThroughATriggerEntersStaysOncePerStepAndExits)
     ASSERT_EQ(listener.Count(Type::TriggerExit), 1);
     EXPECT_EQ(listener.Count(Type::CollisionEnter), 0) << "triggers do not collide";
     // Overlap while the centre is within 0.75 of the slab's middle: 1.5 m at 3 m/s is 30 steps.
-    EXPECT_NEAR(listener.Count(Type::TriggerStay), 29, 2);
+    EXPECT_NEAR(listener.Count(Type::TriggerStay), 30, 2);
     const auto& e = listener.events;
+    ASSERT_GE(e.size(), 3u);
     EXPECT_EQ(e.front().type, Type::TriggerEnter);
+    EXPECT_EQ(e[1].type, Type::TriggerStay);
+    EXPECT_EQ(e[1].step, e[0].step) << "the ball stays in its enter step too, after the enter";
     EXPECT_EQ(e.back().type, Type::TriggerExit);
-    for (size_t i = 1; i + 1 < e.size(); ++i)
+    for (size_t i = 2; i + 1 < e.size(); ++i)
     {
         EXPECT_EQ(e[i].type, Type::TriggerStay);
         EXPECT_EQ(e[i].step, e[i - 1].step + 1) << "one stay in every step between enter and exit";

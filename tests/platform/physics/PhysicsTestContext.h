@@ -115,9 +115,11 @@ public:
             const Event& last = events.back();
             EXPECT_TRUE(last.a < pair.colliderA || (last.a == pair.colliderA && !(pair.colliderB < last.b)))
                 << "pairs arrive in ascending order within a step";
+            const bool stayAfterEnter =
+                last.type == ContactEventType::TriggerEnter && type == ContactEventType::TriggerStay;
             EXPECT_FALSE(last.a == pair.colliderA && last.b == pair.colliderB &&
-                         IsTriggerType(last.type) == IsTriggerType(type))
-                << "one event per pair and step";
+                         IsTriggerType(last.type) == IsTriggerType(type) && !stayAfterEnter)
+                << "one event per pair and step, but for a trigger's stay right after its enter";
         }
         const bool touching = Touching(pair.colliderA, pair.colliderB, IsTriggerType(type));
         const bool enter = type == ContactEventType::TriggerEnter || type == ContactEventType::CollisionEnter;
