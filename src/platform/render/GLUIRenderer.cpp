@@ -72,8 +72,9 @@ void main()
         float s = texture(u_glyphs, v_uv).r;
         if (u_glyphDistance > 0.5)
         {
-            float w = max(fwidth(s), 1.0 / 255.0);
-            s = clamp((s - 0.5) / w + 0.5, 0.0, 1.0);
+            // The edge at 0.5, softened over about a pixel whatever the scale.
+            float w = max(0.7 * fwidth(s), 1.0 / 255.0);
+            s = smoothstep(0.5 - w, 0.5 + w, s);
         }
         c.a *= s;
     }

@@ -361,7 +361,8 @@ void UIGallery::Awake()
         AppendUtf8(icons, cp != 0 ? cp : U'?');
         icons += ' ';
     }
-    b.AddText(b.Row("Icons", 48), icons, TextFace::Icon, 40.0f, UILook::TEXT)->SetAutoSize(true, 16.0f, 40.0f);
+    b.AddText(b.Row("Icons", 48), icons, TextFace::Icon, 40.0f, UILook::TEXT)
+        ->SetAutoSize(true, 16.0f, 40.0f);
     b.Heading("Clock");
     m_clock =
         b.AddText(b.Row("Clock", 48), "00:00.00", TextFace::Display, UILook::TEXT_HEADING, UILook::GOLD);
