@@ -274,6 +274,11 @@ void TextEngine::EmitQuads(const TextSettings& settings, float size, float boxWi
             {
                 continue;
             }
+            if (g.hidden)
+            {
+                pen += g.advance * size;
+                continue;
+            }
             const AtlasGlyph* atlasGlyph = m_atlas->Find(g.file, *m_files[g.file], g.glyph);
             if (atlasGlyph && atlasGlyph->visible)
             {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <hb.h>
 #include <limits>
@@ -308,9 +309,11 @@ TEST(TextFallback, EachFontOfTheStacksCanBeShownByItself)
 
 TEST(TextFallback, AMissingFontLogsOnceAndTheNextServes)
 {
-    TextEngine::FontFiles files = TextEngine::FontFiles::Defaults();
+    ::setenv("TUMBLEWORKS_FONT_DISPLAY", "/nonexistent/Display.ttf", 1);
+    const TextEngine::FontFiles files = TextEngine::FontFiles::Defaults();
+    ::unsetenv("TUMBLEWORKS_FONT_DISPLAY");
+    ASSERT_EQ(files.display, "/nonexistent/Display.ttf") << "the environment overrides a font's path";
     const std::string cjkPath = files.cjk;
-    files.display = "/nonexistent/Display.ttf";
     test::LogCapture log;
     TextEngine engine(files);
     TextLayoutResult r;
@@ -360,6 +363,14 @@ TEST(TextFallback, MalformedUtf8ReadsAsReplacementCharacters)
     TextLayoutResult r;
     Engine().Layout(bad, Settings(TextFace::Body, 20), 100, 100, 1, r);
     EXPECT_EQ(r.missingGlyphs, 0) << "DejaVu Sans draws U+FFFD";
+
+    // Control characters draw nothing (no missing-glyph boxes); a tab advances one em.
+    TextLayoutResult tab, plain;
+    Engine().Layout("a\tb\x01", Settings(TextFace::Body, 20), 0, 0, 0, tab);
+    Engine().Layout("ab", Settings(TextFace::Body, 20), 0, 0, 0, plain);
+    EXPECT_EQ(tab.quads.size(), 2u);
+    EXPECT_EQ(tab.missingGlyphs, 0);
+    EXPECT_NEAR(tab.preferredWidth - plain.preferredWidth, 20.0f, 0.5f);
 }
 
 TEST(TextAutoSize, SettingsOutOfRangeStillLayOutSanely)
