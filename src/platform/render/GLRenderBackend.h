@@ -6,6 +6,7 @@
 #include "platform/render/GLResources.h"
 #include "platform/render/GLScenePass.h"
 #include "platform/render/GLShadowPass.h"
+#include "platform/render/GLUIRenderer.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderPlan.h"
 
@@ -13,8 +14,6 @@
 
 namespace tw
 {
-
-class GLUIRenderer;
 
 // The OpenGL 3.3 core backend (shaders GLSL ES 3.00 compatible). Per frame, from the frame's
 // RenderPlan: one directional shadow map (GLShadowPass), then each camera into an 8-bit scene

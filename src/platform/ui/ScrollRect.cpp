@@ -209,17 +209,17 @@ void ScrollRect::OnScroll(const PointerEventData&, Vector2 scroll)
     {
         return;
     }
-    Vector2 delta{-scroll.x, -scroll.y};
-    delta = delta * (m_scrollSensitivity * 20.0f);
+    // The wheel turned away from the player shows what lies above: the content moves down.
+    Vector2 delta = scroll * (m_scrollSensitivity * 20.0f);
     if (!m_vertical && m_horizontal && delta.x == 0.0f)
     {
-        delta.x = delta.y;
+        delta.x = delta.y; // a plain wheel scrolls a view that only moves sideways
     }
-    Vector2 position =
-        m_content->AnchoredPosition() + Vector2{m_horizontal ? delta.x : 0.0f, m_vertical ? -delta.y : 0.0f};
+    const Vector2 current = m_content->AnchoredPosition();
+    Vector2 position = current + Vector2{m_horizontal ? -delta.x : 0.0f, m_vertical ? -delta.y : 0.0f};
     if (m_movementType != MovementType::Unrestricted)
     {
-        position += CalculateOffset(position - m_content->AnchoredPosition());
+        position += CalculateOffset(position - current);
     }
     SetContentPosition(position);
 }

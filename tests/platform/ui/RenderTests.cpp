@@ -1,5 +1,6 @@
 #include "UIFixture.h"
 #include "platform/render/RenderFixture.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
@@ -173,6 +174,24 @@ TEST_F(UIRenderTest, TheFocusRingShowsAroundTheFocusedButtonAfterNavigation)
     EXPECT_TRUE(Near(AtScreen(p, 100.0f - m_ui->focusRingGap * 0.5f, 120), Color::Black()))
         << "a gap before the button";
     EXPECT_TRUE(Near(AtScreen(p, 102, 120), Color::White())) << "the button itself";
+}
+
+TEST_F(UIRenderTest, ACanvasCanDrawIntoARenderTextureSizedAsItsScreen)
+{
+    RenderTexture texture(64, 32);
+    GameObject* root = m_world->CreateObject("TextureCanvas");
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->SetRenderMode(CanvasRenderMode::RenderTexture);
+    canvas->SetTargetTexture(&texture);
+    RectTransform* half = Element("LeftHalf", {0, 0, 32, 32}, root);
+    UIFixture::Solid(half, Color::Red());
+    EXPECT_FLOAT_EQ(canvas->GetRectTransform()->Width(), 64.0f) << "the texture stands for the screen";
+    const PixelBuffer screen = Draw("render_texture_screen");
+    PixelBuffer pixels;
+    ASSERT_TRUE(m_renderer->ReadPixels(pixels, &texture));
+    EXPECT_TRUE(Near(pixels.At(8, 16), Color::Red())) << "drawn into the texture";
+    EXPECT_LT(pixels.At(56, 16).a, 0.05f) << "cleared to transparent around it";
+    EXPECT_TRUE(Near(AtScreen(screen, 8, 16), Color::Black())) << "and not onto the screen";
 }
 
 TEST_F(UIRenderTest, AMissingSpriteDrawsThePlaceholderAndSaysWhereOnce)
