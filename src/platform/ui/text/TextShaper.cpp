@@ -25,7 +25,14 @@ int TextShaper::Shape(std::string_view text, const FontChoice& fonts)
     m_glyphs.clear();
     if (fonts.count <= 0)
     {
-        return 0;
+        // No font at all: every visible character is missing.
+        int missing = 0;
+        for (std::size_t i = 0; i < text.size();)
+        {
+            const char32_t c = utf8::Decode(text, i);
+            missing += (c >= 0x20 && c != 0x7F && !textchar::IsJoining(c)) ? 1 : 0;
+        }
+        return missing;
     }
     int missing = 0;
     std::size_t paragraphStart = 0;

@@ -345,6 +345,7 @@ TEST(TextFallback, CharactersNoFontHasAreCounted)
     TextEngine none(files);
     none.Layout("Play", Settings(TextFace::Display, 32), 0, 0, 0, r);
     EXPECT_TRUE(r.quads.empty());
+    EXPECT_EQ(r.missingGlyphs, 4) << "without fonts every character is missing";
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no font of the Display stack"));
 }
 
