@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "data/LevelData.h"
 #include "data/SceneData.h"
+#include "debug/DebugOptions.h"
 #include "device/DeviceQuality.h"
 #include "elements/InteractiveElementController.h"
 #include "game/LoadingController.h"
@@ -170,10 +171,11 @@ void GameController::Update()
     }
     if (!s_createdOnDemand && !m_shownFirstScreen)
     {
-        // There are no developer options yet to skip the splash screens.
         if (UIController* ui = GetUIController())
         {
-            ui->ShowScreen(UIController::ScreenType::CompanySplash);
+            ui->ShowScreen(DebugOptions::Current().SkipSplashScreens()
+                               ? UIController::ScreenType::LevelSelect
+                               : UIController::ScreenType::CompanySplash);
         }
         m_shownFirstScreen = true;
     }
