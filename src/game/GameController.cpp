@@ -152,6 +152,11 @@ Routine GameController::Boot()
         services->Initialise();
     }
     m_uiController = CreateUI();
+    if (UIController* ui = GetUIController(); ui && s_createdOnDemand)
+    {
+        // A scene started by itself shows no screen that would fade the panel out: uncover it.
+        ui->HideFadePanel();
+    }
     m_loadPhase = 5;
     co_await NextFrame{};
 
@@ -200,6 +205,7 @@ UIController* GameController::CreateUI()
     const std::string_view path = SRResources::Templates::UI().Path();
     GameObject* root = SceneLoader::Instantiate(world, path);
     UIController* ui = root ? root->GetComponent<UIController>() : nullptr;
+
     if (root && !ui)
     {
         Log::Error(

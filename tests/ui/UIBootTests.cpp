@@ -80,6 +80,20 @@ TEST_F(UIBootTest, PhaseFiveMakesTheUIFromItsTemplateAndTheFirstFrameShowsTheSpl
     EXPECT_EQ(log.Errors(), 0) << "the template's screens carry no GameScreen yet, and that is no error";
 }
 
+TEST_F(UIBootTest, AControllerCreatedOnDemandLeavesTheSceneUncovered)
+{
+    GameController* controller = GameController::Instance();
+    for (int frame = 0; frame < 12 && !controller->Loaded(); ++frame)
+    {
+        ui.world.Step(test::UITestWorld::FRAME);
+    }
+    ui.world.Step(test::UITestWorld::FRAME);
+    UIController* uiController = controller->GetUIController();
+    ASSERT_NE(uiController, nullptr);
+    EXPECT_FALSE(uiController->FadePanelIsVisible()) << "no screen would ever fade the panel out";
+    EXPECT_EQ(uiController->CurrentScreen(), ScreenType::NumScreens) << "and no first screen is shown";
+}
+
 TEST_F(UIBootTest, WithSkipSplashScreensTheFirstScreenIsTheLevelSelect)
 {
     DebugOptions::Current().SetSkipSplashScreens(true);
