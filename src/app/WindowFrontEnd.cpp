@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/render/GLFrameReadback.h"
 #include "platform/render/GLRenderBackend.h"
+#include "platform/render/GLUIRenderer.h"
 #include "platform/render/PixelBuffer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -54,6 +55,8 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options
     frontEnd->m_window = std::move(window);
     frontEnd->m_renderer = std::make_unique<Renderer>(std::move(backend));
     frontEnd->m_renderer->SetScreenSize(frontEnd->m_window->Width(), frontEnd->m_window->Height());
+    // Screenshot runs keep every pixel reproducible; play holds its frame rate by the render scale.
+    frontEnd->m_renderer->SetDynamicResolution(options.screenshot.empty());
     frontEnd->m_renderSystem = std::make_unique<RenderSystem>(*frontEnd->m_renderer);
     world.AddSystem(frontEnd->m_renderSystem.get());
     frontEnd->m_developerPanel =
@@ -254,7 +257,26 @@ void WindowFrontEnd::Present(int targetFrameRate)
 {
     FeedRecorder(); // clips show the game, not the developer panel
     DrawDeveloperPanel();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto busySince = [this, frequency]
+    {
+        return static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - m_frameStart) /
+                                  frequency);
+    };
+    // The frame's work, without the wait for the display: with vsync the swap waits for it, so the
+    // work is timed before; without, the swap is where a software rasteriser finishes the frame.
+    float busy = 0.0f;
+    if (m_window->Vsync())
+    {
+        m_window->FinishRendering();
+        busy = busySince();
+    }
     m_window->SwapBuffers();
+    if (!m_window->Vsync())
+    {
+        busy = busySince();
+    }
+    m_renderer->ReportFrameTime(busy, targetFrameRate > 0 ? targetFrameRate : 60);
     m_panelDrawn = false;
     if (!m_presented)
     {
@@ -264,7 +286,6 @@ void WindowFrontEnd::Present(int targetFrameRate)
     }
     if (!m_window->Vsync() && m_window->Mode() != WindowMode::Offscreen && targetFrameRate > 0)
     {
-        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         const double target = 1.0 / targetFrameRate;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_frameStart) / frequency;
         if (spent < target)

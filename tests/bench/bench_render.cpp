@@ -15,6 +15,12 @@
 //                                  frames per second on a machine that is busy with other work
 //   render_fps_128_balls_good      the same with the "Good" preset, for reference
 //   render_fps_128_balls_simple    the same with the "Simple" preset, for reference
+//   render_fps_128_balls_2cores    the "Beautiful" scene as a small machine meets it: Mesa's software
+//                                  rasteriser with two threads (LP_NUM_THREADS=2) and the process on
+//                                  two CPUs, dynamic resolution on, after five seconds to settle
+//                                  (goal >= 60)
+//   render_scale_2cores            the render scale dynamic resolution settled at there (goal >= 0.6)
+//   render_fps_128_balls_2cores_full_scale  the same at render scale 1, for reference
 //   render_allocations_per_frame   heap allocations per steady-state frame (goal 0)
 //   render_triangles_per_frame     triangles and draw calls of the first frame (shadow pass and
 //   render_draw_calls_per_frame    camera), for reading the others
@@ -167,14 +173,17 @@ struct Scene
     }
 };
 
+// Draws one frame and tells the renderer how long it took (dynamic resolution reads that).
 void Frame(Renderer& renderer, Window& window, Scene& scene, float t)
 {
+    const auto start = Clock::now();
     scene.Animate(t);
     renderer.BeginFrame();
     scene.Submit(renderer);
     renderer.EndFrame();
     window.SwapBuffers();
     glFinish();
+    renderer.ReportFrameTime(std::chrono::duration<float>(Clock::now() - start).count(), 60);
 }
 
 double CpuSeconds()
@@ -214,7 +223,51 @@ Speed MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* p
     return {frames / seconds, (CpuSeconds() - cpuStart) * 1000.0 / frames};
 }
 
+// The two-core run, in a child process started with LP_NUM_THREADS=2 on two CPUs: prints the frame
+// rate with dynamic resolution on, the scale it settled at, and the frame rate at full scale.
+int TwoCores(Renderer& renderer, Window& window, Scene& scene)
+{
+    float t = 0.0f;
+    QualitySettings::SetQualityLevel("Beautiful");
+    renderer.SetDynamicResolution(true);
+    const auto settle = Clock::now();
+    while (std::chrono::duration<double>(Clock::now() - settle).count() < 5.0)
+    {
+        Frame(renderer, window, scene, t += 1.0f / 60.0f);
+    }
+    const Speed dynamic = MeasureFps(renderer, window, scene, "Beautiful", t);
+    const float scale = renderer.RenderScale();
+    renderer.SetDynamicResolution(false);
+    renderer.SetRenderScale(1.0f);
+    const Speed full = MeasureFps(renderer, window, scene, "Beautiful", t);
+    std::printf("%.1f %.2f %.1f\n", dynamic.fps, scale, full.fps);
+    return 0;
+}
+
 } // namespace
+
+// Runs this program on two CPUs with a two-thread rasteriser and prints its three figures.
+void TwoCoreFigures()
+{
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    double fps = -1.0, scale = -1.0, full = -1.0;
+    if (length > 0 && std::string_view(self).find('\'') == std::string_view::npos)
+    {
+        const std::string command = std::string("LP_NUM_THREADS=2 taskset -c 0,1 '") + self + "' --two-cores";
+        if (FILE* child = popen(command.c_str(), "r"))
+        {
+            if (std::fscanf(child, "%lf %lf %lf", &fps, &scale, &full) != 3)
+            {
+                fps = scale = full = -1.0;
+            }
+            pclose(child);
+        }
+    }
+    std::printf("render_fps_128_balls_2cores %.1f\n", fps);
+    std::printf("render_scale_2cores %.2f\n", scale);
+    std::printf("render_fps_128_balls_2cores_full_scale %.1f\n", full);
+}
 
 // Runs this program again for its first frame alone and reads the seconds it reports; a negative
 // value when that fails.
@@ -283,6 +336,7 @@ void MeasureRecording(Renderer& renderer, Window& window, Scene& scene, float& t
             lastFrame = std::chrono::duration<double>(Clock::now() - start).count();
             return lastFrame;
         };
+        recorder.WaitUntilReady();
         recorder.StartRecording();
         for (int i = 0; i < 30; ++i)
         {
@@ -318,7 +372,8 @@ int main(int argc, char** argv)
     const auto mainStart = Clock::now();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const bool firstFrameOnly = argc > 1 && std::string_view(argv[1]) == "--first-frame";
-    if (!firstFrameOnly)
+    const bool twoCores = argc > 1 && std::string_view(argv[1]) == "--two-cores";
+    if (!firstFrameOnly && !twoCores)
     {
         const double cold = FirstFrameOfChild(true);
         FirstFrameOfChild(false); // fills the shader cache
@@ -353,6 +408,10 @@ int main(int argc, char** argv)
                         beforeMain + std::chrono::duration<double>(Clock::now() - mainStart).count());
             return 0;
         }
+        if (twoCores)
+        {
+            return TwoCores(renderer, *window, scene);
+        }
 
         const RenderStats& stats = renderer.Stats();
         std::printf("render_triangles_per_frame %lld\n", stats.triangles);
@@ -364,6 +423,7 @@ int main(int argc, char** argv)
         std::printf("render_fps_128_balls_good %.1f\n", MeasureFps(renderer, *window, scene, "Good", t).fps);
         std::printf("render_fps_128_balls_simple %.1f\n",
                     MeasureFps(renderer, *window, scene, "Simple", t).fps);
+        TwoCoreFigures();
 
         QualitySettings::SetQualityLevel("Beautiful");
         for (int i = 0; i < 30; ++i)

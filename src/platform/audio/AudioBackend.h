@@ -54,6 +54,20 @@ public:
     // False once a non-looping voice has reached its end or was stopped.
     virtual bool IsPlaying(int voice) const = 0;
 
+    // Streaming (the music): the voice plays the chunks queued on it one after the other with no
+    // gap, for as long as chunks keep coming, and falls silent when its queue runs dry (playing
+    // again from the next chunk queued). At most STREAM_BUFFERS chunks wait at once.
+    static constexpr int STREAM_BUFFERS = 4;
+    // Stops whatever the voice played and empties its queue; `play.buffer` and `play.loop` are
+    // not used. Sound starts with the first chunk queued.
+    virtual void StartStream(int voice, const VoicePlay& play) = 0;
+    // How many more chunks the voice takes now; chunks it has finished are released first.
+    virtual int StreamSpace(int voice) = 0;
+    // Queues interleaved 16-bit samples: `frames` frames of `channels` (1 or 2) at `sampleRate`.
+    // False (logged) when the device refuses them or the queue is full.
+    virtual bool QueueStream(int voice, const std::int16_t* samples, int frames, int channels,
+                             int sampleRate) = 0;
+
     // Real time has passed. A device with its own clock ignores this; the null backend advances
     // its playback positions, and an unattended loopback device renders (and drops) the samples
     // so voices still finish.

@@ -110,8 +110,7 @@ bool AudioService::AddClip(std::string path, AudioClip clip)
     Clip entry;
     entry.name = std::string(LastPathPart(path));
     entry.path = std::move(path);
-    entry.data = std::move(clip);
-    entry.buffer = buffer;
+    entry.buffer = buffer; // the device holds the samples now: ours go with `clip`
     m_clips.push_back(std::move(entry));
     return true;
 }

@@ -114,7 +114,6 @@ private:
     {
         std::string path;
         std::string name; // last path component: what playlists call the clip
-        AudioClip data;
         AudioBackend::BufferId buffer = AudioBackend::NO_BUFFER;
     };
     struct Bus

@@ -2,6 +2,8 @@
 
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
+
 namespace tw
 {
 
@@ -50,7 +52,45 @@ void NullAudioBackend::Play(int voice, const VoicePlay& play)
     v.pitch = play.pitch;
     v.position = 0.0;
     v.duration = valid ? m_bufferDurations[play.buffer - 1] : 0.0;
+    v.stream = false;
+    v.chunkCount = 0;
+    Record(play);
+}
 
+void NullAudioBackend::StartStream(int voice, const VoicePlay& play)
+{
+    Voice& v = m_voices[static_cast<std::size_t>(voice)];
+    v.playing = false;
+    v.loop = false;
+    v.gain = play.gain;
+    v.pitch = play.pitch;
+    v.position = 0.0;
+    v.duration = 0.0;
+    v.stream = true;
+    v.chunkCount = 0;
+    Record(play);
+}
+
+int NullAudioBackend::StreamSpace(int voice)
+{
+    const Voice& v = m_voices[static_cast<std::size_t>(voice)];
+    return v.stream ? STREAM_BUFFERS - v.chunkCount : 0;
+}
+
+bool NullAudioBackend::QueueStream(int voice, const std::int16_t*, int frames, int channels, int sampleRate)
+{
+    Voice& v = m_voices[static_cast<std::size_t>(voice)];
+    if (!v.stream || v.chunkCount == STREAM_BUFFERS || frames <= 0 || channels < 1 || sampleRate <= 0)
+    {
+        return false;
+    }
+    v.chunks[v.chunkCount++] = static_cast<double>(frames) / sampleRate;
+    v.playing = true;
+    return true;
+}
+
+void NullAudioBackend::Record(const VoicePlay& play)
+{
     PlayRecord& record = m_records[static_cast<std::size_t>(m_recordCount % RECORD_CAPACITY)];
     record.group.assign(play.group);
     record.clip.assign(play.clip);
@@ -75,7 +115,9 @@ void NullAudioBackend::SetPitch(int voice, float pitch)
 
 void NullAudioBackend::Stop(int voice)
 {
-    m_voices[static_cast<std::size_t>(voice)].playing = false;
+    Voice& v = m_voices[static_cast<std::size_t>(voice)];
+    v.playing = false;
+    v.chunkCount = 0;
 }
 
 bool NullAudioBackend::IsPlaying(int voice) const
@@ -92,6 +134,22 @@ void NullAudioBackend::Advance(double seconds)
             continue;
         }
         v.position += seconds * v.pitch;
+        if (v.stream)
+        {
+            // Played chunks leave the queue; a dry queue falls silent.
+            while (v.chunkCount > 0 && v.position >= v.chunks[0])
+            {
+                v.position -= v.chunks[0];
+                std::copy(v.chunks + 1, v.chunks + v.chunkCount, v.chunks);
+                --v.chunkCount;
+            }
+            if (v.chunkCount == 0)
+            {
+                v.playing = false;
+                v.position = 0.0;
+            }
+            continue;
+        }
         if (v.position >= v.duration)
         {
             if (v.loop && v.duration > 0.0)

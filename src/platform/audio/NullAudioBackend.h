@@ -42,6 +42,10 @@ public:
     void SetPitch(int voice, float pitch) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;
+    void StartStream(int voice, const VoicePlay& play) override;
+    int StreamSpace(int voice) override;
+    bool QueueStream(int voice, const std::int16_t* samples, int frames, int channels,
+                     int sampleRate) override;
     void Advance(double seconds) override;
 
     // Plays since the start or the last ClearRecords; RecordCount() may exceed RECORD_CAPACITY,
@@ -55,14 +59,19 @@ public:
     float VoicePitch(int voice) const { return m_voices[static_cast<std::size_t>(voice)].pitch; }
 
 private:
+    void Record(const VoicePlay& play);
+
     struct Voice
     {
         bool playing = false;
         bool loop = false;
         float gain = 0.0f;
         float pitch = 1.0f;
-        double position = 0.0; // seconds into the clip
+        double position = 0.0; // seconds into the clip, or into the first queued chunk
         double duration = 0.0;
+        bool stream = false;
+        double chunks[STREAM_BUFFERS] = {}; // queued chunk lengths in seconds, oldest first
+        int chunkCount = 0;
     };
 
     std::vector<Voice> m_voices;

@@ -127,6 +127,7 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Create(const Options& op
             alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
         }
     }
+    backend->m_streams.resize(static_cast<std::size_t>(voices));
     backend->m_scratch.resize(SCRATCH_FRAMES * 2);
     Log::Info(Concat("audio: ", backend->Name(), " with ", voices, " voices"));
     return backend;
@@ -144,6 +145,13 @@ OpenALAudioBackend::~OpenALAudioBackend()
             alSourcei(source, AL_BUFFER, 0);
         }
         alDeleteSources(static_cast<ALsizei>(m_sources.size()), m_sources.data());
+    }
+    for (Stream& stream : m_streams)
+    {
+        if (stream.made)
+        {
+            alDeleteBuffers(STREAM_BUFFERS, stream.buffers);
+        }
     }
     if (alcGetCurrentContext() == m_device->context)
     {
@@ -193,6 +201,7 @@ void OpenALAudioBackend::Play(int voice, const VoicePlay& play)
     const ALuint source = m_sources[static_cast<std::size_t>(voice)];
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(play.buffer));
+    ReleaseStream(voice);
     alSourcef(source, AL_GAIN, std::clamp(play.gain, 0.0f, MAX_VOICE_GAIN));
     alSourcef(source, AL_PITCH, std::max(play.pitch, 0.0f));
     alSourcei(source, AL_LOOPING, play.loop ? AL_TRUE : AL_FALSE);
@@ -200,6 +209,88 @@ void OpenALAudioBackend::Play(int voice, const VoicePlay& play)
     {
         alSourcePlay(source);
     }
+}
+
+void OpenALAudioBackend::ReleaseStream(int voice)
+{
+    // A stopped source with no buffer set has let go of its whole queue.
+    Stream& stream = m_streams[static_cast<std::size_t>(voice)];
+    if (stream.made)
+    {
+        std::copy(std::begin(stream.buffers), std::end(stream.buffers), stream.free);
+        stream.freeCount = STREAM_BUFFERS;
+    }
+}
+
+void OpenALAudioBackend::StartStream(int voice, const VoicePlay& play)
+{
+    const ALuint source = m_sources[static_cast<std::size_t>(voice)];
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    Stream& stream = m_streams[static_cast<std::size_t>(voice)];
+    if (!stream.made)
+    {
+        alGetError();
+        alGenBuffers(STREAM_BUFFERS, stream.buffers);
+        stream.made = alGetError() == AL_NO_ERROR;
+        if (!stream.made)
+        {
+            Log::Error(Concat("audio: OpenAL cannot create the buffers to stream \"", play.clip, "\""));
+        }
+    }
+    ReleaseStream(voice);
+    alSourcei(source, AL_LOOPING, AL_FALSE);
+    alSourcef(source, AL_GAIN, std::clamp(play.gain, 0.0f, MAX_VOICE_GAIN));
+    alSourcef(source, AL_PITCH, std::max(play.pitch, 0.0f));
+}
+
+int OpenALAudioBackend::StreamSpace(int voice)
+{
+    Stream& stream = m_streams[static_cast<std::size_t>(voice)];
+    if (!stream.made)
+    {
+        return 0;
+    }
+    const ALuint source = m_sources[static_cast<std::size_t>(voice)];
+    ALint processed = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0 && stream.freeCount < STREAM_BUFFERS)
+    {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(source, 1, &buffer);
+        stream.free[stream.freeCount++] = buffer;
+    }
+    return stream.freeCount;
+}
+
+bool OpenALAudioBackend::QueueStream(int voice, const std::int16_t* samples, int frames, int channels,
+                                     int sampleRate)
+{
+    Stream& stream = m_streams[static_cast<std::size_t>(voice)];
+    if (stream.freeCount == 0 || frames <= 0 || (channels != 1 && channels != 2))
+    {
+        return false;
+    }
+    const ALuint source = m_sources[static_cast<std::size_t>(voice)];
+    const ALuint buffer = stream.free[--stream.freeCount];
+    alGetError();
+    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples,
+                 static_cast<ALsizei>(static_cast<std::size_t>(frames) * channels * sizeof(std::int16_t)),
+                 sampleRate);
+    alSourceQueueBuffers(source, 1, &buffer);
+    if (alGetError() != AL_NO_ERROR)
+    {
+        Log::Error("audio: OpenAL refused a chunk of streamed music");
+        stream.free[stream.freeCount++] = buffer;
+        return false;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING)
+    {
+        alSourcePlay(source); // the first chunk, or the queue ran dry
+    }
+    return true;
 }
 
 void OpenALAudioBackend::SetGain(int voice, float gain)
@@ -218,6 +309,7 @@ void OpenALAudioBackend::Stop(int voice)
     alSourceStop(source);
     // Detach the buffer so a later DestroyBuffer never finds it in use.
     alSourcei(source, AL_BUFFER, 0);
+    ReleaseStream(voice);
 }
 
 bool OpenALAudioBackend::IsPlaying(int voice) const

@@ -45,6 +45,10 @@ public:
     void SetPitch(int voice, float pitch) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;
+    void StartStream(int voice, const VoicePlay& play) override;
+    int StreamSpace(int voice) override;
+    bool QueueStream(int voice, const std::int16_t* samples, int frames, int channels,
+                     int sampleRate) override;
     void Advance(double seconds) override;
 
     bool IsLoopback() const { return m_loopback; }
@@ -60,8 +64,19 @@ private:
     struct Device;
     explicit OpenALAudioBackend(std::unique_ptr<Device> device);
 
+    // A voice's stream buffers, made the first time it streams; the free ones wait in `free`.
+    struct Stream
+    {
+        unsigned int buffers[STREAM_BUFFERS] = {};
+        unsigned int free[STREAM_BUFFERS] = {};
+        int freeCount = 0;
+        bool made = false;
+    };
+    void ReleaseStream(int voice);
+
     std::unique_ptr<Device> m_device;
     std::vector<unsigned int> m_sources;
+    std::vector<Stream> m_streams;
     bool m_loopback = false;
     bool m_renderOnAdvance = true;
     int m_sampleRate = 0;

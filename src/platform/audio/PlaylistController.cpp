@@ -7,8 +7,21 @@
 
 namespace tw
 {
+namespace
+{
 
-PlaylistController::PlaylistController(AudioService& service) : m_service(service) {}
+std::string_view LastPathPart(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+PlaylistController::PlaylistController(AudioService& service)
+    : m_service(service), m_chunk(static_cast<std::size_t>(MusicStream::CHUNK_FRAMES) * 2)
+{
+}
 
 int PlaylistController::FindPlaylist(std::string_view name) const
 {
@@ -22,18 +35,55 @@ int PlaylistController::FindPlaylist(std::string_view name) const
     return -1;
 }
 
+int PlaylistController::FindTrack(std::string_view path) const
+{
+    for (std::size_t i = 0; i < m_tracks.size(); ++i)
+    {
+        if (m_tracks[i].path == path)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int PlaylistController::AddTrack(const std::string& path)
+{
+    Track track;
+    track.path = path;
+    track.name = std::string(LastPathPart(path));
+    track.clip = m_service.FindClip(path);
+    if (track.clip < 0)
+    {
+        track.file = m_service.AssetRoot() / std::filesystem::path(path + ".wav");
+        const std::optional<MusicStream::Format> format = MusicStream::Probe(track.file);
+        if (!format)
+        {
+            return -1;
+        }
+        track.format = *format;
+    }
+    m_tracks.push_back(std::move(track));
+    return static_cast<int>(m_tracks.size()) - 1;
+}
+
 bool PlaylistController::AddPlaylist(std::string name, const std::vector<std::string>& clipPaths)
 {
     List list;
     list.name = std::move(name);
     for (const std::string& path : clipPaths)
     {
-        if (m_service.LoadClip(path))
+        int track = FindTrack(path);
+        if (track < 0)
         {
-            list.clips.push_back(m_service.FindClip(path));
+            track = AddTrack(path);
+        }
+        if (track >= 0)
+        {
+            list.tracks.push_back(track);
         }
     }
-    if (list.clips.empty())
+    if (list.tracks.empty())
     {
         Log::Error(Concat("audio: playlist \"", list.name, "\" has no playable clip"));
         return false;
@@ -63,7 +113,7 @@ bool PlaylistController::Play(std::string_view playlistName)
         return true;
     }
     m_currentList = list;
-    StartClip(m_lists[static_cast<std::size_t>(list)].clips.front());
+    StartClip(m_lists[static_cast<std::size_t>(list)].tracks.front());
     return true;
 }
 
@@ -73,11 +123,11 @@ bool PlaylistController::TriggerClip(std::string_view clipName)
     int foundList = -1;
     auto search = [&](int listIndex)
     {
-        for (int clip : m_lists[static_cast<std::size_t>(listIndex)].clips)
+        for (int track : m_lists[static_cast<std::size_t>(listIndex)].tracks)
         {
-            if (m_service.m_clips[static_cast<std::size_t>(clip)].name == clipName)
+            if (m_tracks[static_cast<std::size_t>(track)].name == clipName)
             {
-                found = clip;
+                found = track;
                 foundList = listIndex;
                 return true;
             }
@@ -119,9 +169,8 @@ void PlaylistController::Stop()
 
 std::string_view PlaylistController::CurrentClipName() const
 {
-    return m_currentClip >= 0
-               ? std::string_view(m_service.m_clips[static_cast<std::size_t>(m_currentClip)].name)
-               : std::string_view();
+    return m_currentClip >= 0 ? std::string_view(m_tracks[static_cast<std::size_t>(m_currentClip)].name)
+                              : std::string_view();
 }
 
 std::string_view PlaylistController::CurrentPlaylistName() const
@@ -130,32 +179,111 @@ std::string_view PlaylistController::CurrentPlaylistName() const
                               : std::string_view();
 }
 
-void PlaylistController::StartClip(int clip)
+void PlaylistController::StartClip(int track)
 {
-    // The old clip fades out on its deck while the new one fades in on the other.
+    // The old track fades out on its deck while the new one fades in on the other.
     m_decks[m_front].target = 0.0f;
     m_front = 1 - m_front;
-    Deck& deck = m_decks[m_front];
-    deck.clip = clip;
-    deck.level = m_fadeSeconds > 0.0f ? 0.0f : 1.0f;
-    deck.target = 1.0f;
-    deck.playing = true;
-    m_currentClip = clip;
-
-    const AudioService::Clip& data = m_service.m_clips[static_cast<std::size_t>(clip)];
-    AudioBackend::VoicePlay play;
-    play.buffer = data.buffer;
-    play.gain = deck.level * m_service.BusGain(m_service.m_musicBus);
-    play.pitch = m_service.BusPitch(m_service.m_musicBus);
-    play.loop = true;
-    play.group = "Music";
-    play.clip = data.name;
-    play.bus = "Music";
-    m_service.m_backend->Play(m_service.m_soundVoices + m_front, play);
+    StartOnDeck(m_front, track);
     if (m_fadeSeconds <= 0.0f)
     {
         Update(0.0);
     }
+}
+
+void PlaylistController::StartOnDeck(int deckIndex, int track)
+{
+    Deck& deck = m_decks[deckIndex];
+    deck.track = track;
+    deck.level = m_fadeSeconds > 0.0f ? 0.0f : 1.0f;
+    deck.target = 1.0f;
+    deck.playing = true;
+    m_currentClip = track;
+
+    const Track& data = m_tracks[static_cast<std::size_t>(track)];
+    AudioBackend::VoicePlay play;
+    play.gain = deck.level * m_service.BusGain(m_service.m_musicBus);
+    play.pitch = m_service.BusPitch(m_service.m_musicBus);
+    play.group = "Music";
+    play.clip = data.name;
+    play.bus = "Music";
+    const int voice = m_service.m_soundVoices + deckIndex;
+    deck.stream.Close();
+    if (data.clip >= 0)
+    {
+        play.buffer = m_service.m_clips[static_cast<std::size_t>(data.clip)].buffer;
+        play.loop = true;
+        m_service.m_backend->Play(voice, play);
+        return;
+    }
+    m_service.m_backend->StartStream(voice, play);
+    if (!deck.stream.Open(data.file, data.format) || !TopUp(deckIndex))
+    {
+        MoveOn(deckIndex);
+    }
+}
+
+bool PlaylistController::TopUp(int deckIndex)
+{
+    Deck& deck = m_decks[deckIndex];
+    if (!deck.stream.IsOpen())
+    {
+        return true;
+    }
+    AudioBackend& backend = *m_service.m_backend;
+    const int voice = m_service.m_soundVoices + deckIndex;
+    const MusicStream::Format& format = deck.stream.GetFormat();
+    for (int space = backend.StreamSpace(voice); space > 0; --space)
+    {
+        const int frames = deck.stream.ReadChunk(m_chunk.data());
+        if (frames < 0)
+        {
+            return false;
+        }
+        if (!backend.QueueStream(voice, m_chunk.data(), frames, format.channels, format.sampleRate))
+        {
+            break;
+        }
+    }
+    return true;
+}
+
+void PlaylistController::MoveOn(int deckIndex)
+{
+    Deck& deck = m_decks[deckIndex];
+    const int failed = deck.track;
+    m_tracks[static_cast<std::size_t>(failed)].broken = true;
+    const bool current = failed == m_currentClip;
+    StopDeck(deckIndex);
+    if (!current || m_currentList < 0)
+    {
+        return;
+    }
+    // The list's next track after the failed one that has not failed, wrapping round.
+    const std::vector<int>& tracks = m_lists[static_cast<std::size_t>(m_currentList)].tracks;
+    const auto at = std::find(tracks.begin(), tracks.end(), failed);
+    const std::size_t start = at == tracks.end() ? 0 : static_cast<std::size_t>(at - tracks.begin()) + 1;
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+    {
+        const int next = tracks[(start + i) % tracks.size()];
+        if (!m_tracks[static_cast<std::size_t>(next)].broken)
+        {
+            StartOnDeck(deckIndex, next);
+            return;
+        }
+    }
+    m_currentClip = -1;
+}
+
+void PlaylistController::StopDeck(int deckIndex)
+{
+    Deck& deck = m_decks[deckIndex];
+    deck.playing = false;
+    deck.level = 0.0f;
+    deck.target = 0.0f;
+    deck.track = -1;
+    deck.stream.Close();
+    m_service.m_backend->Stop(m_service.m_soundVoices + deckIndex);
 }
 
 void PlaylistController::Update(double seconds)
@@ -178,12 +306,14 @@ void PlaylistController::Update(double seconds)
         }
         if (deck.level <= 0.0f && deck.target <= 0.0f)
         {
-            deck.playing = false;
-            deck.clip = -1;
-            m_service.m_backend->Stop(m_service.m_soundVoices + i);
+            StopDeck(i);
             continue;
         }
         ApplyDeck(i);
+        if (!TopUp(i))
+        {
+            MoveOn(i);
+        }
     }
 }
 

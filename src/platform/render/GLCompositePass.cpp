@@ -5,6 +5,7 @@
 #include "platform/render/GLShaderSources.h"
 #include "platform/render/RenderFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
 #include <string>
@@ -18,6 +19,8 @@ GLCompositePass::~GLCompositePass()
     {
         Release(b);
     }
+    glDeleteFramebuffers(1, &m_smoothed.fbo);
+    glDeleteTextures(1, &m_smoothed.color);
 }
 
 bool GLCompositePass::Initialize()
@@ -47,8 +50,9 @@ GLCompositePass::CompositeProgram& GLCompositePass::Variant(int index)
     {
         return m_variants[0];
     }
-    const std::string defines = Concat(index & 1 ? "#define FXAA\n" : "", index & 2 ? "#define POST\n" : "",
-                                       index & 4 ? "#define GRAIN\n" : "", "\n");
+    const std::string defines =
+        Concat(index & 1 ? "#define FXAA\n" : "", index & 2 ? "#define POST\n" : "",
+               index & 4 ? "#define GRAIN\n" : "", index & 8 ? "#define SCALED\n" : "", "\n");
     const bool built = p.program.Ensure({GLShaderSources::FULLSCREEN_VERTEX},
                                         {defines.c_str(), GLShaderSources::COMPOSITE_FRAGMENT},
                                         Concat("Composite (", defines, ")"),
@@ -74,6 +78,32 @@ GLCompositePass::CompositeProgram& GLCompositePass::Variant(int index)
     return built ? p : m_variants[0];
 }
 
+int GLCompositePass::PostBits(const CameraData& camera)
+{
+    const PostEffectSettings& post = camera.postEffects;
+    return (post.enabled ? 2 : 0) | (post.enabled && post.filmGrainIntensity > 0.0f ? 4 : 0);
+}
+
+bool GLCompositePass::Upscale()
+{
+    return m_upscale.Ensure({GLShaderSources::UPSCALE_VERTEX}, {GLShaderSources::UPSCALE_FRAGMENT}, "Upscale",
+                            [this](unsigned) { glUniform1i(m_upscale.Uniform("u_picture"), 0); });
+}
+
+bool GLCompositePass::CanUpscale(const CameraData& camera)
+{
+    auto built = [this](int index)
+    {
+        return &Variant(index) == &m_variants[static_cast<std::size_t>(index)];
+    };
+    const int post = PostBits(camera);
+    if (camera.fxaa)
+    {
+        return (post & 4) != 0 ? built(1) && built(8 | post) : built(1 | post) && built(8);
+    }
+    return built(8 | 16 | post);
+}
+
 void GLCompositePass::BeginFrame()
 {
     for (SceneBuffer& b : m_buffers)
@@ -82,7 +112,8 @@ void GLCompositePass::BeginFrame()
     }
 }
 
-GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int height, int samples)
+GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int height, int samples,
+                                                              bool logFailure)
 {
     for (SceneBuffer& b : m_buffers)
     {
@@ -104,6 +135,10 @@ GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int hei
     }
     SceneBuffer& b = *slot;
     Release(b);
+    while (glGetError() != GL_NO_ERROR)
+    {
+        // Errors of earlier calls are not this buffer's.
+    }
     b.width = width;
     b.height = height;
     b.samples = samples;
@@ -138,7 +173,9 @@ GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int hei
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
     }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    b.complete =
+        glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!b.complete && logFailure)
     {
         Log::Error(
             Concat("GL: scene buffer ", width, "x", height, " with ", samples, " samples is incomplete"));
@@ -147,6 +184,30 @@ GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int hei
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return b;
+}
+
+void GLCompositePass::Draw(const CompositeProgram& program, const CameraData& camera, unsigned source,
+                           int sourceWidth, int sourceHeight, int targetWidth, int targetHeight,
+                           RenderStats& stats)
+{
+    const PostEffectSettings& post = camera.postEffects;
+    glUseProgram(program.program.Id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glUniform2f(program.texel, 1.0f / static_cast<float>(sourceWidth),
+                1.0f / static_cast<float>(sourceHeight));
+    glUniform2f(program.targetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    glUniform1i(program.colorEffects, post.colorEffects ? 1 : 0);
+    glUniform1i(program.smoothVignette, post.quality >= PostEffectQuality::Good ? 1 : 0);
+    glUniform1f(program.contrast, post.contrast);
+    glUniform1f(program.saturation, post.saturation);
+    glUniform3f(program.tint, post.tintColor.r, post.tintColor.g, post.tintColor.b);
+    glUniform1f(program.tintStrength, post.tintStrength);
+    glUniform1f(program.vignette, post.vignette);
+    glUniform1f(program.grain, post.filmGrainIntensity);
+    glUniform1f(program.grainTiling, post.filmGrainTiling);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
 }
 
 void GLCompositePass::Composite(const CameraData& camera, const SceneBuffer& scene, unsigned targetFbo,
@@ -170,31 +231,70 @@ void GLCompositePass::Composite(const CameraData& camera, const SceneBuffer& sce
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao);
 
-    const PostEffectSettings& post = camera.postEffects;
-    const int variant = (camera.fxaa ? 1 : 0) | (post.enabled ? 2 : 0) |
-                        (post.enabled && post.filmGrainIntensity > 0.0f ? 4 : 0);
-    const CompositeProgram& program = Variant(variant);
+    const bool scaled = scene.width != targetWidth || scene.height != targetHeight;
+    unsigned source = scene.color;
+    int variant = (camera.fxaa ? 1 : 0) | PostBits(camera);
+    if (scaled && camera.fxaa)
+    {
+        if (m_smoothed.width != scene.width || m_smoothed.height != scene.height)
+        {
+            glDeleteFramebuffers(1, &m_smoothed.fbo);
+            glDeleteTextures(1, &m_smoothed.color);
+            m_smoothed = {scene.width, scene.height, 0, 0};
+            glGenTextures(1, &m_smoothed.color);
+            glBindTexture(GL_TEXTURE_2D, m_smoothed.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scene.width, scene.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenFramebuffers(1, &m_smoothed.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_smoothed.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_smoothed.color, 0);
+        }
+        // FXAA at the buffer's size over the part the cameras drew (a pixel of margin for the
+        // bilinear reads), then the upscale reads its result.
+        const float sx = static_cast<float>(scene.width) / static_cast<float>(targetWidth);
+        const float sy = static_cast<float>(scene.height) / static_cast<float>(targetHeight);
+        const int fx0 = std::max(static_cast<int>(std::floor(static_cast<float>(x0) * sx)) - 1, 0);
+        const int fy0 = std::max(static_cast<int>(std::floor(static_cast<float>(y0) * sy)) - 1, 0);
+        const int fx1 =
+            std::min(static_cast<int>(std::ceil(static_cast<float>(x0 + w) * sx)) + 1, scene.width);
+        const int fy1 =
+            std::min(static_cast<int>(std::ceil(static_cast<float>(y0 + h) * sy)) + 1, scene.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_smoothed.fbo);
+        glViewport(0, 0, scene.width, scene.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(fx0, fy0, fx1 - fx0, fy1 - fy0);
+        // Colour grading and the vignette vary slowly across the picture and go along at this
+        // size; film grain is per screen pixel and stays with the upscale.
+        const bool grain = (PostBits(camera) & 4) != 0;
+        Draw(Variant(grain ? 1 : 1 | PostBits(camera)), camera, scene.color, scene.width, scene.height,
+             scene.width, scene.height, stats);
+        source = m_smoothed.color;
+        variant = 8 | (grain ? PostBits(camera) : 0);
+    }
+    else if (scaled)
+    {
+        variant = 8 | 16 | PostBits(camera);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     glViewport(0, 0, targetWidth, targetHeight);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, w, h);
-    glUseProgram(program.program.Id());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene.color);
-    glUniform2f(program.texel, 1.0f / static_cast<float>(scene.width),
-                1.0f / static_cast<float>(scene.height));
-    glUniform2f(program.targetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
-    glUniform1i(program.colorEffects, post.colorEffects ? 1 : 0);
-    glUniform1i(program.smoothVignette, post.quality >= PostEffectQuality::Good ? 1 : 0);
-    glUniform1f(program.contrast, post.contrast);
-    glUniform1f(program.saturation, post.saturation);
-    glUniform3f(program.tint, post.tintColor.r, post.tintColor.g, post.tintColor.b);
-    glUniform1f(program.tintStrength, post.tintStrength);
-    glUniform1f(program.vignette, post.vignette);
-    glUniform1f(program.grain, post.filmGrainIntensity);
-    glUniform1f(program.grainTiling, post.filmGrainTiling);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.drawCalls;
+    if (variant == 8 && Upscale())
+    {
+        glUseProgram(m_upscale.Id());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+    else
+    {
+        Draw(Variant(variant), camera, source, scene.width, scene.height, targetWidth, targetHeight, stats);
+    }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -25,6 +25,7 @@ public:
         unsigned msFbo = 0, msColor = 0, msDepth = 0; // multisampled, when samples > 1
         unsigned fbo = 0, color = 0, depth = 0;       // resolved (or the only one)
         bool used = false;
+        bool complete = false; // the driver accepted it
         // The framebuffer cameras draw into.
         unsigned DrawFbo() const { return samples > 1 ? msFbo : fbo; }
     };
@@ -36,17 +37,24 @@ public:
 
     // False when the plain composite does not build.
     bool Initialize();
+    // Whether the upscaling composite for the camera builds (it is built on the first ask).
+    bool CanUpscale(const CameraData& camera);
     // A new frame: buffers no target asks for this frame may be replaced.
     void BeginFrame();
-    // The buffer of that size and sample count, made (cleared) when none is kept.
-    SceneBuffer& SceneBufferFor(int width, int height, int samples);
+    // The buffer of that size and sample count, made (cleared) when none is kept; check
+    // `complete` when the size is unusual.
+    SceneBuffer& SceneBufferFor(int width, int height, int samples, bool logFailure = true);
+    // Drops a buffer (one the driver did not accept).
+    void Discard(SceneBuffer& buffer) { Release(buffer); }
     // Resolves the buffer when multisampled and draws it over `region` of the target with the
-    // camera's FXAA and post effects.
+    // camera's FXAA and post effects. A buffer smaller than the target is upscaled bilinearly: FXAA
+    // then runs first at the buffer's own size (where it costs a fraction), with the post effects
+    // but film grain, and a camera without it gets a light sharpen instead.
     void Composite(const CameraData& camera, const SceneBuffer& scene, unsigned targetFbo, int targetWidth,
                    int targetHeight, const Rect& region, unsigned emptyVao, RenderStats& stats);
 
 private:
-    // One variant: bit 0 FXAA, bit 1 post effects, bit 2 film grain.
+    // One variant: bit 0 FXAA, bit 1 post effects, bit 2 film grain, bit 3 upscaled, bit 4 sharpen.
     struct CompositeProgram
     {
         GLLazyProgram program;
@@ -54,9 +62,20 @@ private:
             vignette, grain, grainTiling;
     };
     CompositeProgram& Variant(int index);
+    static int PostBits(const CameraData& camera);
+    bool Upscale();
+    void Draw(const CompositeProgram& program, const CameraData& camera, unsigned source, int sourceWidth,
+              int sourceHeight, int targetWidth, int targetHeight, RenderStats& stats);
     static void Release(SceneBuffer& buffer);
 
-    std::array<CompositeProgram, 8> m_variants{};
+    std::array<CompositeProgram, 32> m_variants{};
+    GLLazyProgram m_upscale; // the bilinear copy of a picture FXAA and the grade already finished
+    // What FXAA writes before an upscale: colour only, at the scene buffer's size.
+    struct Smoothed
+    {
+        int width = 0, height = 0;
+        unsigned fbo = 0, color = 0;
+    } m_smoothed;
     std::array<SceneBuffer, 4> m_buffers{};
 };
 

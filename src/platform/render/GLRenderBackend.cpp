@@ -1,9 +1,11 @@
 #include "platform/render/GLRenderBackend.h"
 
+#include "platform/core/Log.h"
 #include "platform/render/GLUIRenderer.h"
 #include "platform/render/RenderTexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <epoxy/gl.h>
 
@@ -55,6 +57,45 @@ void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& c
     glBindVertexArray(0);
 }
 
+void GLRenderBackend::ScaleFailed(float scale, int width, int height, const char* why)
+{
+    if (width != m_failedWidth || height != m_failedHeight)
+    {
+        Log::Warning(Concat("render scale ", scale, ": ", why, " at ", width, "x", height,
+                            "; the screen's cameras draw at full resolution"));
+        m_failedWidth = width;
+        m_failedHeight = height;
+    }
+}
+
+void GLRenderBackend::ScaledSize(const RenderFrame& frame, const CameraData& composited, int& width,
+                                 int& height)
+{
+    const float scale = std::isfinite(frame.renderScale) ? std::min(frame.renderScale, 1.0f) : 1.0f;
+    if (scale >= 1.0f)
+    {
+        return;
+    }
+    const int w = static_cast<int>(std::lround(static_cast<float>(width) * scale));
+    const int h = static_cast<int>(std::lround(static_cast<float>(height) * scale));
+    if (w < 1 || h < 1)
+    {
+        ScaleFailed(scale, w, h, "no target can be made");
+        return;
+    }
+    if (w == m_failedWidth && h == m_failedHeight)
+    {
+        return;
+    }
+    if (!m_composite.CanUpscale(composited))
+    {
+        ScaleFailed(scale, w, h, "the upscaling pass does not build");
+        return;
+    }
+    width = w;
+    height = h;
+}
+
 void GLRenderBackend::Render(const RenderFrame& frame)
 {
     m_stats = {};
@@ -64,6 +105,7 @@ void GLRenderBackend::Render(const RenderFrame& frame)
     m_shadow.Render(frame, m_plan, m_resources, m_stats);
     std::size_t groupStart = 0;
     int samples = 1;
+    int drawWidth = 0, drawHeight = 0; // what the group's cameras draw at
     for (std::size_t i = 0; i < frame.cameras.size(); ++i)
     {
         const CameraData& camera = frame.cameras[i];
@@ -79,10 +121,29 @@ void GLRenderBackend::Render(const RenderFrame& frame)
                 ++last;
             }
             samples = RenderPlan::SamplesFor(frame.quality, frame.cameras[last]);
+            drawWidth = tw;
+            drawHeight = th;
+            if (!target)
+            {
+                ScaledSize(frame, frame.cameras[last], drawWidth, drawHeight);
+            }
         }
-        GLCompositePass::SceneBuffer& scene = m_composite.SceneBufferFor(tw, th, samples);
-        glBindFramebuffer(GL_FRAMEBUFFER, scene.DrawFbo());
-        RenderCamera(frame, camera, tw, th, samples > 1);
+        GLCompositePass::SceneBuffer* scene =
+            &m_composite.SceneBufferFor(drawWidth, drawHeight, samples, drawWidth == tw && drawHeight == th);
+        if (!scene->complete && (drawWidth != tw || drawHeight != th))
+        {
+            ScaleFailed(frame.renderScale, drawWidth, drawHeight, "the driver refuses the target");
+            m_composite.Discard(*scene);
+            drawWidth = tw;
+            drawHeight = th;
+            scene = &m_composite.SceneBufferFor(tw, th, samples);
+        }
+        if (!target)
+        {
+            m_stats.renderScale = drawWidth == tw && drawHeight == th ? 1.0f : frame.renderScale;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, scene->DrawFbo());
+        RenderCamera(frame, camera, drawWidth, drawHeight, samples > 1);
         const bool lastOfTarget =
             i + 1 == frame.cameras.size() || frame.cameras[i + 1].targetTexture != target;
         if (lastOfTarget)
@@ -94,7 +155,7 @@ void GLRenderBackend::Render(const RenderFrame& frame)
                 region = Rect::MinMax(std::min(region.XMin(), r.XMin()), std::min(region.YMin(), r.YMin()),
                                       std::max(region.XMax(), r.XMax()), std::max(region.YMax(), r.YMax()));
             }
-            m_composite.Composite(camera, scene, m_resources.TargetFbo(target), tw, th, region,
+            m_composite.Composite(camera, *scene, m_resources.TargetFbo(target), tw, th, region,
                                   m_resources.EmptyVao(), m_stats);
             m_scene.ForgetProgram();
             groupStart = i + 1;

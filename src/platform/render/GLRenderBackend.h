@@ -6,6 +6,7 @@
 #include "platform/render/GLResources.h"
 #include "platform/render/GLScenePass.h"
 #include "platform/render/GLShadowPass.h"
+#include "platform/render/GLUIRenderer.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderPlan.h"
 
@@ -14,15 +15,14 @@
 namespace tw
 {
 
-class GLUIRenderer;
-
 // The OpenGL 3.3 core backend (shaders GLSL ES 3.00 compatible). Per frame, from the frame's
 // RenderPlan: one directional shadow map (GLShadowPass), then each camera into an 8-bit scene
 // buffer that the shaders write display-encoded (exposed, soft-clipped, sRGB), multisampled when
 // the quality preset asks and the camera does not use FXAA (GLScenePass, then GLParticlePass);
-// after the last camera of a target, one composite pass with FXAA and post effects
+// the screen's cameras into a buffer of the frame's render scale. After the last camera of a
+// target, one composite pass with FXAA and post effects, upscaling the screen's buffer
 // (GLCompositePass); then the UI canvases at the window's full resolution (GLUIRenderer); last, the
-// screen overlay over the screen (GLOverlayPass). Built for software
+// screen overlay over the screen at its full size (GLOverlayPass). Built for software
 // rasterisers: every full-screen pass counts, shader variants leave out what a draw does not use
 // (light counts are fixed per variant), and vertex work is kept small because it runs on one
 // thread. Needs the GL context current for its whole life and must be destroyed before the
@@ -46,6 +46,10 @@ private:
     bool Initialize();
     void RenderCamera(const RenderFrame& frame, const CameraData& camera, int targetWidth, int targetHeight,
                       bool multisampled);
+    // The size the screen's cameras draw at: the screen's at the frame's render scale, or the
+    // screen's own when that cannot be drawn (logged once per size).
+    void ScaledSize(const RenderFrame& frame, const CameraData& composited, int& width, int& height);
+    void ScaleFailed(float scale, int width, int height, const char* why);
 
     // Declared first so it goes last: the passes' GL objects go before the shared resources.
     GLResources m_resources;
@@ -59,6 +63,8 @@ private:
     RenderStats m_stats;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
+    int m_failedWidth = -1; // a scaled size that could not be drawn, not tried again
+    int m_failedHeight = -1;
 };
 
 } // namespace tw

@@ -410,9 +410,32 @@ vec3 Fxaa(ivec2 p)
 }
 #endif
 
+#ifdef SCALED
+// The scene buffer is smaller than the target: each target pixel reads it bilinearly at its own
+// place. FXAA, when the camera asks for it, has already run on the buffer at its own size; else a
+// light sharpen against the buffer's four neighbours takes back some of the softening.
+#ifdef SHARPEN
+const float SHARPEN_AMOUNT = 0.25;
+vec3 Sharpened(vec2 uv)
+{
+    vec3 centre = texture(u_scene, uv).rgb;
+    vec3 around = texture(u_scene, uv + vec2(u_texel.x, 0.0)).rgb + texture(u_scene, uv - vec2(u_texel.x, 0.0)).rgb +
+                  texture(u_scene, uv + vec2(0.0, u_texel.y)).rgb + texture(u_scene, uv - vec2(0.0, u_texel.y)).rgb;
+    return clamp(centre + SHARPEN_AMOUNT * (centre - 0.25 * around), 0.0, 1.0);
+}
+#endif
+#endif
+
 void main()
 {
-#ifdef FXAA
+#ifdef SCALED
+    vec2 sceneUv = gl_FragCoord.xy / u_targetSize;
+#ifdef SHARPEN
+    vec3 s = Sharpened(sceneUv);
+#else
+    vec3 s = texture(u_scene, sceneUv).rgb;
+#endif
+#elif defined(FXAA)
     vec3 s = Fxaa(ivec2(gl_FragCoord.xy));
 #else
     vec3 s = texelFetch(u_scene, ivec2(gl_FragCoord.xy), 0).rgb;
@@ -439,6 +462,31 @@ void main()
     }
 #endif
     o_color = vec4(clamp(s, 0.0, 1.0), 1.0);
+}
+)";
+
+// The upscale of a finished picture, bilinear and nothing else: a shader this plain lets a
+// software rasteriser take its fast path for copies, several times cheaper per pixel than any
+// other full-screen pass.
+const char* const GLShaderSources::UPSCALE_VERTEX = R"(
+precision highp float;
+out vec2 v_uv;
+void main()
+{
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const GLShaderSources::UPSCALE_FRAGMENT = R"(
+precision highp float;
+in vec2 v_uv;
+uniform sampler2D u_picture;
+layout(location = 0) out vec4 o_color;
+void main()
+{
+    o_color = texture(u_picture, v_uv);
 }
 )";
 

@@ -19,6 +19,8 @@ struct GLShaderSources
     static const char* const PARTICLE_FRAGMENT;
     static const char* const FULLSCREEN_VERTEX;
     static const char* const COMPOSITE_FRAGMENT;
+    static const char* const UPSCALE_VERTEX;
+    static const char* const UPSCALE_FRAGMENT;
     static const char* const OVERLAY_VERTEX;
     static const char* const OVERLAY_FRAGMENT;
 };

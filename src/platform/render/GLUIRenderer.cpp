@@ -26,9 +26,9 @@ layout(location = 5) in float a_mode;
 uniform vec2 u_targetSize;
 out vec2 v_uv;
 out vec4 v_color;
-out vec4 v_clip;
-out vec4 v_params;
-out float v_mode;
+flat out vec4 v_clip;
+flat out vec4 v_params;
+flat out float v_mode;
 void main()
 {
     v_uv = a_uv;
@@ -46,9 +46,9 @@ const char* const UI_FRAGMENT = R"(#version 330 core
 precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
-in vec4 v_clip;
-in vec4 v_params;
-in float v_mode;
+flat in vec4 v_clip;
+flat in vec4 v_params;
+flat in float v_mode;
 uniform sampler2D u_sprites;
 uniform sampler2D u_glyphs;
 uniform float u_glyphDistance;
@@ -57,10 +57,6 @@ void main()
 {
     vec2 p = gl_FragCoord.xy;
     float clip = clamp(min(min(p.x - v_clip.x, v_clip.z - p.x), min(p.y - v_clip.y, v_clip.w - p.y)) + 0.5, 0.0, 1.0);
-    if (clip <= 0.0)
-    {
-        discard;
-    }
     int mode = int(v_mode + 0.5);
     vec4 c = v_color;
     if (mode == 1)
@@ -72,8 +68,9 @@ void main()
         float s = texture(u_glyphs, v_uv).r;
         if (u_glyphDistance > 0.5)
         {
-            float w = max(fwidth(s), 1.0 / 255.0);
-            s = clamp((s - 0.5) / w + 0.5, 0.0, 1.0);
+            // The edge at 0.5, softened over about a pixel whatever the scale.
+            float w = max(0.7 * fwidth(s), 1.0 / 255.0);
+            s = smoothstep(0.5 - w, 0.5 + w, s);
         }
         c.a *= s;
     }

@@ -5,6 +5,9 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/UIDrawData.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tw
 {
 
@@ -25,6 +28,12 @@ void NullRenderBackend::CountBatches()
 void NullRenderBackend::Render(const RenderFrame& frame)
 {
     m_stats = {};
+    // The screen's cameras at the render scale, as the GL backend draws them.
+    const float scale = std::clamp(frame.renderScale, 0.0f, 1.0f);
+    const int scaledWidth = static_cast<int>(std::lround(static_cast<float>(frame.screenWidth) * scale));
+    const int scaledHeight = static_cast<int>(std::lround(static_cast<float>(frame.screenHeight) * scale));
+    const bool scaled = scaledWidth >= 1 && scaledHeight >= 1;
+    m_stats.renderScale = scaled ? scale : 1.0f;
     if (m_plan.PlanShadow(frame, frame.quality.exactSpheres))
     {
         CountBatches();
@@ -32,8 +41,8 @@ void NullRenderBackend::Render(const RenderFrame& frame)
     for (const CameraData& camera : frame.cameras)
     {
         const RenderTexture* target = camera.targetTexture;
-        const int width = target ? target->Width() : frame.screenWidth;
-        const int height = target ? target->Height() : frame.screenHeight;
+        const int width = target ? target->Width() : scaled ? scaledWidth : frame.screenWidth;
+        const int height = target ? target->Height() : scaled ? scaledHeight : frame.screenHeight;
         if (!m_plan.PlanCamera(frame, camera, width, height))
         {
             continue;

@@ -15,6 +15,7 @@ struct QualityPreset
     int antialiasing;     // multisample count of the scene buffer (1 = none)
     int meshLodBias;      // levels of detail skipped (0 = finest spheres)
     bool exactSpheres;    // plain lit spheres drawn exactly, pixel by pixel, instead of as meshes
+    float minRenderScale; // the least render scale dynamic resolution may go down to
 };
 
 // The renderer's quality presets, "Simple", "Good" and "Beautiful" (indices 0, 1, 2), and the

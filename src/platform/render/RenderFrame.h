@@ -92,6 +92,10 @@ struct RenderFrame
     QualityPreset quality{};
     int screenWidth = 0;
     int screenHeight = 0;
+    // The screen's cameras draw at this fraction of its width and height into an off-screen
+    // target, which is then upscaled onto the screen; render textures and the overlay always draw
+    // at their full size.
+    float renderScale = 1.0f;
 };
 
 struct RenderStats
@@ -107,6 +111,7 @@ struct RenderStats
     int overlayQuads = 0; // glyphs and rectangles
     int uiDrawCalls = 0;  // UI batches drawn (also counted in drawCalls)
     int uiVertices = 0;
+    float renderScale = 1.0f; // what the screen's cameras drew at (1 when a smaller target failed)
 };
 
 } // namespace tw

@@ -214,7 +214,12 @@ bool RenderPlan::PlanShadow(const RenderFrame& frame, bool exactSpheres)
     {
         return false; // the light keeps slot 0 of the directional lights all the same
     }
-    const int resolution = std::max(frame.quality.shadowResolution, 64);
+    // A screen drawn smaller needs fewer shadow texels for the same sharpness on it.
+    const float scale = std::isfinite(frame.renderScale) ? std::clamp(frame.renderScale, 0.0f, 1.0f) : 1.0f;
+    const int resolution = std::max(
+        static_cast<int>(std::ceil(static_cast<float>(frame.quality.shadowResolution) * scale / 128.0f)) *
+            128,
+        64);
     // Square, whole-texel-aligned extents so moving casters do not make the edges crawl.
     float size = std::max(hi.x - lo.x, hi.y - lo.y) + 0.5f;
     size = std::ceil(size);

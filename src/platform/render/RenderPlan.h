@@ -78,9 +78,9 @@ public:
     RenderPlan();
 
     // The shadow pass: the first shadow-casting directional light, a square map fitted to the
-    // casters (depth to casters and receivers) at the preset's resolution, casters by mesh and
-    // nearest the light first, each at the detail its size in texels needs, or spheres exactly
-    // when `exactSpheres`. False (and no batches) when the frame casts no shadow.
+    // casters (depth to casters and receivers) at the preset's resolution times the render scale, casters by
+    // mesh and nearest the light first, each at the detail its size in texels needs, or spheres exactly when
+    // `exactSpheres`. False (and no batches) when the frame casts no shadow.
     bool PlanShadow(const RenderFrame& frame, bool exactSpheres);
     const Shadow& GetShadow() const { return m_shadow; }
 

@@ -6,6 +6,7 @@
 #include "platform/render/ParticleSimulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace tw
@@ -62,6 +63,36 @@ void Renderer::SetScreenSize(int width, int height)
 {
     m_screenWidth = std::max(width, 1);
     m_screenHeight = std::max(height, 1);
+}
+
+void Renderer::SetRenderScale(float scale)
+{
+    m_fixedScale = std::isfinite(scale) ? std::clamp(scale, DynamicResolution::STEP, 1.0f) : 1.0f;
+}
+
+void Renderer::SetDynamicResolution(bool on)
+{
+    if (on && !m_dynamicOn)
+    {
+        m_dynamic.SetRange(QualitySettings::Current().minRenderScale);
+        m_dynamic.Reset(1.0f);
+    }
+    m_dynamicOn = on;
+}
+
+void Renderer::ReportFrameTime(float busySeconds, int targetFrameRate)
+{
+    if (m_dynamicOn)
+    {
+        m_dynamic.SetRange(QualitySettings::Current().minRenderScale);
+        m_dynamic.SetTargetFrameRate(targetFrameRate);
+        m_dynamic.Update(busySeconds);
+    }
+}
+
+float Renderer::RenderScale() const
+{
+    return m_dynamicOn ? m_dynamic.Scale() : m_fixedScale;
 }
 
 void Renderer::BeginFrame()
@@ -274,6 +305,11 @@ void Renderer::EndFrame()
     frame.quality = QualitySettings::Current();
     frame.screenWidth = m_screenWidth;
     frame.screenHeight = m_screenHeight;
+    if (m_dynamicOn)
+    {
+        m_dynamic.SetRange(frame.quality.minRenderScale); // the preset may have changed
+    }
+    frame.renderScale = RenderScale();
     m_backend->Render(frame);
     ++m_frameCount;
 }

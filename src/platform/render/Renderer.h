@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Rect.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/RenderBackend.h"
 
@@ -40,6 +41,20 @@ public:
     int ScreenHeight() const { return m_screenHeight; }
 
     EnvironmentSettings& Environment() { return m_environment; }
+
+    // The render scale: the fraction of the screen's width and height its cameras draw at before
+    // they are upscaled onto it (the overlay always draws at full size). With dynamic resolution
+    // off (the default) it is the fixed scale, 1 unless set; with it on, the controller moves it
+    // between the quality preset's minRenderScale and 1 to hold the target frame rate, from the
+    // frame times the front end reports.
+    void SetRenderScale(float scale);
+    void SetDynamicResolution(bool on);
+    bool DynamicResolutionOn() const { return m_dynamicOn; }
+    // One presented frame: the seconds it kept the machine busy, and the frame rate to hold.
+    void ReportFrameTime(float busySeconds, int targetFrameRate);
+    // The scale the next frame asks for; Stats().renderScale is what the last one drew at.
+    float RenderScale() const;
+    const DynamicResolution& Resolution() const { return m_dynamic; }
 
     void BeginFrame();
     void AddCamera(const CameraData& camera);
@@ -85,6 +100,9 @@ private:
     int m_screenHeight = 720;
     int m_frameCount = 0;
     bool m_inFrame = false;
+    float m_fixedScale = 1.0f;
+    bool m_dynamicOn = false;
+    DynamicResolution m_dynamic;
 };
 
 } // namespace tw

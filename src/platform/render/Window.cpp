@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 namespace tw
 {
@@ -139,6 +140,11 @@ bool Window::SetVsync(bool on)
     }
     m_vsync = on;
     return true;
+}
+
+void Window::FinishRendering()
+{
+    glFinish();
 }
 
 void Window::SwapBuffers()

@@ -56,6 +56,9 @@ public:
     // False when the driver cannot change the swap interval.
     bool SetVsync(bool on);
 
+    // Waits until the GL commands given so far have been carried out (to time a frame's work apart
+    // from the wait for the display).
+    void FinishRendering();
     void SwapBuffers();
     SDL_Window* NativeHandle() const { return m_window; }
 

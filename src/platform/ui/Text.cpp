@@ -100,11 +100,14 @@ TextSettings Text::Settings() const
 
 void Text::EnsureLayout(float width, float height, float pixelsPerUnit)
 {
-    if (!m_dirty && width == m_laidWidth && height == m_laidHeight && pixelsPerUnit == m_laidScale)
+    TextEngine& engine = TextEngine::Instance();
+    if (!m_dirty && width == m_laidWidth && height == m_laidHeight && pixelsPerUnit == m_laidScale &&
+        engine.AtlasGeneration() == m_laidGeneration)
     {
         return;
     }
-    TextEngine::Instance().Layout(m_text, Settings(), width, height, pixelsPerUnit, m_layout);
+    engine.Layout(m_text, Settings(), width, height, pixelsPerUnit, m_layout);
+    m_laidGeneration = engine.AtlasGeneration();
     s_anyLaidOut = true;
     m_dirty = false;
     m_laidWidth = width;

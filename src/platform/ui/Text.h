@@ -4,6 +4,7 @@
 #include "platform/ui/text/TextLayoutResult.h"
 #include "platform/ui/text/TextSettings.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,11 +12,12 @@ namespace tw
 {
 
 // A text drawn by the text engine (shaping, font fallback, wrapping, auto-size) in its rectangle,
-// in m_color. m_fontSize is in UI units (the em size); with m_autoSize the size is the largest in
-// m_minSize..m_maxSize at which the text fits. The text is laid out again only when its string,
-// its settings, its rectangle's size or its pixel scale change, so an unchanged text costs only
-// its quads, and a text that changes every frame (a clock) allocates nothing once its glyphs are
-// in the atlas and its string's capacity suffices.
+// in m_color. A glyph atlas that was cleared to make room (a new generation) lays every text out
+// again before it is drawn. m_fontSize is in UI units (the em size); with m_autoSize the size is the largest
+// in m_minSize..m_maxSize at which the text fits. The text is laid out again only when its string, its
+// settings, its rectangle's size or its pixel scale change, so an unchanged text costs only its quads, and a
+// text that changes every frame (a clock) allocates nothing once its glyphs are in the atlas and its string's
+// capacity suffices.
 class Text : public Graphic
 {
 public:
@@ -73,6 +75,7 @@ private:
     TextLayoutResult m_layout;
     bool m_dirty = true;
     float m_laidWidth = -1.0f, m_laidHeight = -1.0f, m_laidScale = -1.0f;
+    std::uint32_t m_laidGeneration = 0; // the glyph atlas's generation the quads address
     int m_layoutCount = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/style/UILook.h"
 #include "platform/ui/text/TextEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -78,8 +80,16 @@ class GalleryBuilder
 public:
     GalleryBuilder(World& world, GameObject& canvas) : m_world(world), m_canvas(canvas) {}
 
+    // Three columns side by side; on a portrait screen, two and the third below them.
     void StartColumn(int index)
     {
+        m_lowest = std::min(m_lowest, m_y);
+        if (m_portrait && index == 2)
+        {
+            m_x = MARGIN;
+            m_y = m_lowest - MARGIN;
+            return;
+        }
         m_x = MARGIN + static_cast<float>(index) * (COLUMN_WIDTH + MARGIN);
         m_y = -MARGIN;
     }
@@ -200,8 +210,10 @@ public:
 
     World& m_world;
     GameObject& m_canvas;
+    bool m_portrait = false;
     float m_x = 0.0f;
     float m_y = 0.0f;
+    float m_lowest = 0.0f;
 };
 
 } // namespace
@@ -214,6 +226,17 @@ void UIGallery::Awake()
         root.AddComponent<Canvas>();
     }
     GalleryBuilder b(root.GetWorld(), root);
+    // Portrait screens show two columns across, so the canvas is laid out two columns wide.
+    const Canvas* canvas = root.GetComponent<Canvas>();
+    const Vector2 pixels = canvas->PixelSize();
+    b.m_portrait = pixels.y > pixels.x;
+    if (auto* scaler = root.GetComponent<CanvasScaler>(); scaler && b.m_portrait)
+    {
+        scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler->SetReferenceResolution(
+            {2.0f * COLUMN_WIDTH + 3.0f * MARGIN, scaler->ReferenceResolution().y});
+        scaler->SetMatchWidthOrHeight(0.0f);
+    }
     using State = Selectable::SelectionState;
 
     RectTransform* background = b.Rect("Background", 0, 0, 0, 0);
@@ -361,7 +384,8 @@ void UIGallery::Awake()
         AppendUtf8(icons, cp != 0 ? cp : U'?');
         icons += ' ';
     }
-    b.AddText(b.Row("Icons", 48), icons, TextFace::Icon, 40.0f, UILook::TEXT)->SetAutoSize(true, 16.0f, 40.0f);
+    b.AddText(b.Row("Icons", 48), icons, TextFace::Icon, 40.0f, UILook::TEXT)
+        ->SetAutoSize(true, 16.0f, 40.0f);
     b.Heading("Clock");
     m_clock =
         b.AddText(b.Row("Clock", 48), "00:00.00", TextFace::Display, UILook::TEXT_HEADING, UILook::GOLD);

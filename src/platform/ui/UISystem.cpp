@@ -113,8 +113,18 @@ void UISystem::Build(World& world)
             m_canvasOrder.push_back(canvas);
         }
     }
-    std::stable_sort(m_canvasOrder.begin(), m_canvasOrder.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    // Stable insertion sort by sorting order: a handful of canvases, and std::stable_sort would
+    // allocate its buffer every frame.
+    for (std::size_t i = 1; i < m_canvasOrder.size(); ++i)
+    {
+        Canvas* canvas = m_canvasOrder[i];
+        std::size_t j = i;
+        for (; j > 0 && m_canvasOrder[j - 1]->SortingOrder() > canvas->SortingOrder(); --j)
+        {
+            m_canvasOrder[j] = m_canvasOrder[j - 1];
+        }
+        m_canvasOrder[j] = canvas;
+    }
     for (Canvas* canvas : m_canvasOrder)
     {
         DrawCanvas(*canvas);

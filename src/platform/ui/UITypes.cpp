@@ -39,7 +39,7 @@ void RegisterUITypes()
     RegisterEnum<Slider::Direction>({"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
     RegisterEnum<ScrollRect::MovementType>({"Unrestricted", "Elastic", "Clamped"});
     RegisterEnum<UIShape::ShapeType>({"RoundedRectangle", "Circle"});
-    RegisterEnum<TextFace>({"Display", "Body", "Icon"});
+    RegisterEnum<TextFace>({"Display", "Body", "Icon", "Cjk", "Fallback"});
     RegisterEnum<TextHorizontalAlignment>({"Left", "Center", "Right"});
     RegisterEnum<TextVerticalAlignment>({"Top", "Middle", "Bottom"});
 

@@ -3,10 +3,15 @@
 
 #include "AudioTestClips.h"
 #include "platform/audio/AudioService.h"
+#include "platform/audio/MusicStream.h"
 #include "platform/audio/OpenALAudioBackend.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -320,6 +325,137 @@ TEST_F(PlaylistLoopback, UnknownNamesAreLoggedAndChangeNothing)
     EXPECT_EQ(playlist.CurrentClipName(), "UI");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Radio"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Lullaby"));
+}
+
+// Music streamed from WAV files a chunk at a time.
+class StreamLoopback : public AudioLoopback
+{
+protected:
+    static constexpr int CHUNK = MusicStream::CHUNK_FRAMES;
+
+    // Writes "<root>/Music/<name>.wav": stereo, both channels `samples`; the header may claim
+    // more frames than the file holds.
+    void WriteTrack(const std::string& name, const std::vector<std::int16_t>& samples, int claimedFrames = 0)
+    {
+        std::filesystem::create_directories(m_dir.Path() / "Music");
+        const auto frames = static_cast<std::uint32_t>(claimedFrames > 0 ? claimedFrames : samples.size());
+        auto u32 = [](std::uint32_t v)
+        {
+            return std::vector<std::uint8_t>{std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
+                                             std::uint8_t(v >> 24)};
+        };
+        std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F'};
+        auto append = [&bytes](const std::vector<std::uint8_t>& more)
+        {
+            bytes.insert(bytes.end(), more.begin(), more.end());
+        };
+        append(u32(36 + frames * 4));
+        append({'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0});
+        append(u32(RATE));
+        append(u32(RATE * 4));
+        append({4, 0, 16, 0, 'd', 'a', 't', 'a'});
+        append(u32(frames * 4));
+        for (std::int16_t v : samples)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
+                bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+            }
+        }
+        FILE* out = std::fopen((m_dir.Path() / "Music" / (name + ".wav")).c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    static std::vector<std::int16_t> Constant(float level, int frames)
+    {
+        return std::vector<std::int16_t>(static_cast<std::size_t>(frames),
+                                         static_cast<std::int16_t>(std::lround(level * 32767.0f)));
+    }
+    // Renders `frames` frames a game frame at a time, topping the streams up in between.
+    std::vector<float> Play(int frames)
+    {
+        std::vector<float> out;
+        constexpr int STEP = 1024;
+        while (static_cast<int>(out.size()) < frames)
+        {
+            const std::vector<float> part = Render(STEP);
+            out.insert(out.end(), part.begin(), part.end());
+            m_audio->Update(static_cast<double>(STEP) / RATE);
+        }
+        out.resize(static_cast<std::size_t>(frames));
+        return out;
+    }
+    static float Level(std::int16_t sample) { return static_cast<float>(sample) / 32768.0f; }
+
+    test::TempDir m_dir;
+};
+
+TEST_F(StreamLoopback, StreamedTrackLoopsWithoutASeam)
+{
+    // Every frame distinct, and a length that puts the loop point inside a chunk.
+    const int frames = CHUNK + CHUNK / 2 + 7;
+    std::vector<std::int16_t> ramp(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+    {
+        ramp[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i - frames / 2);
+    }
+    WriteTrack("Ramp", ramp);
+    m_audio->SetAssetRoot(m_dir.Path());
+    PlaylistController& playlist = m_audio->Playlist();
+    playlist.SetFadeSeconds(0.0f);
+    ASSERT_TRUE(playlist.AddPlaylist("Music", {"Music/Ramp"}));
+    ASSERT_TRUE(playlist.Play("Music"));
+    const std::vector<float> out = Play(2 * frames + CHUNK);
+    ASSERT_EQ(out[static_cast<std::size_t>(frames - 1)], Level(ramp.back()));
+    EXPECT_EQ(out[static_cast<std::size_t>(frames)], Level(ramp.front()))
+        << "the sample after the loop point";
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        ASSERT_EQ(out[i], Level(ramp[i % ramp.size()])) << "frame " << i;
+    }
+}
+
+TEST_F(StreamLoopback, TrackChangeStartsWithinOneBuffer)
+{
+    WriteTrack("UI", Constant(0.1f, 3 * CHUNK));
+    WriteTrack("Boss", Constant(0.4f, 3 * CHUNK));
+    m_audio->SetAssetRoot(m_dir.Path());
+    PlaylistController& playlist = m_audio->Playlist();
+    playlist.SetFadeSeconds(0.0f);
+    ASSERT_TRUE(playlist.AddPlaylist("Music", {"Music/UI", "Music/Boss"}));
+    ASSERT_TRUE(playlist.Play("Music"));
+    const std::vector<float> before = Play(2 * CHUNK + 100);
+    EXPECT_EQ(before.back(), Level(Constant(0.1f, 1)[0]));
+    ASSERT_TRUE(playlist.TriggerClip("Boss"));
+    const std::vector<float> after = Play(CHUNK);
+    const float boss = Level(Constant(0.4f, 1)[0]);
+    const auto first = std::find(after.begin(), after.end(), boss);
+    ASSERT_NE(first, after.end()) << "the new track sounds within one buffer";
+    EXPECT_TRUE(std::all_of(first, after.end(), [boss](float s) { return s == boss; }))
+        << "and nothing of the old one follows";
+}
+
+TEST_F(StreamLoopback, FileThatFailsPartWayIsLoggedOnceAndThePlaylistMovesOn)
+{
+    // The header promises ten chunks; the file ends after six.
+    WriteTrack("Cut", Constant(0.2f, 6 * CHUNK), 10 * CHUNK);
+    WriteTrack("Next", Constant(0.3f, CHUNK));
+    m_audio->SetAssetRoot(m_dir.Path());
+    PlaylistController& playlist = m_audio->Playlist();
+    playlist.SetFadeSeconds(0.0f);
+    ASSERT_TRUE(playlist.AddPlaylist("Music", {"Music/Cut", "Music/Next"}));
+    test::LogCapture log;
+    ASSERT_TRUE(playlist.Play("Music"));
+    const std::vector<float> start = Play(2 * CHUNK);
+    EXPECT_EQ(playlist.CurrentClipName(), "Cut") << "the first chunks play";
+    EXPECT_EQ(start.back(), Level(Constant(0.2f, 1)[0]));
+    Play(8 * CHUNK);
+    EXPECT_EQ(playlist.CurrentClipName(), "Next");
+    EXPECT_EQ(Play(CHUNK).back(), Level(Constant(0.3f, 1)[0]));
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cut.wav"));
 }
 
 } // namespace
