@@ -82,11 +82,7 @@ void UIScriptRunner::BeginFrame(World& world)
             m_stepElapsed = 0.0f;
         }
         const Outcome outcome = Run(world, step, starting ? 0.0f : dt);
-        if (outcome == Outcome::Failed || m_finished)
-        {
-            return;
-        }
-        if (outcome == Outcome::Waiting)
+        if (outcome != Outcome::Done || m_finished)
         {
             return;
         }

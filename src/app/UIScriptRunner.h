@@ -16,11 +16,12 @@ class GameObject;
 class InputSystem;
 class UIController;
 
-// Runs a UIScript on the frames of a world, as a system added after the input system. It waits for
+// Runs a UIScript on the frames of a world, as a system added after the input system and before the
+// UI system, whose event system takes this frame's pointer at the frame's start. It waits for
 // the game to boot (the game controller loaded and, for a controller from the boot scene, its first
 // screen shown), then runs the steps in order. Pointer and key input goes through the input system
 // as raw events, so the event system and the game see what a player's mouse and keyboard would
-// make; a click is refused when something else (the fade panel, a popup) lies over the target at
+// make; a click is refused when another raycast target (a popup, a panel) lies over the target at
 // its centre.
 //
 // Timing: a step starts at the beginning of a frame and sees the state the previous frames left.
@@ -30,8 +31,10 @@ class UIController;
 // they also pass while the game is paused. A screenshot is taken at the end of its frame, after
 // the frame was drawn.
 //
-// When the last step has passed it prints "ui-script ok <N> steps"; at the first failing step it
-// prints "ui-script failed at line <n>: <why>" and stops. The owner reads Finished and ExitCode
+// Output, one line each: "ui-script screenshot FILE" per picture taken, the dump (its first line
+// "ui-script dump of <root>", then an indented line per active object), and at the end
+// "ui-script ok <N> steps", or at the first failing step "ui-script failed at line <n>: <why>",
+// after which nothing more runs. The owner reads Finished and ExitCode
 // after every frame and ends the run.
 class UIScriptRunner : public WorldSystem
 {

@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "data/LevelData.h"
 #include "data/SceneData.h"
+#include "debug/DebugOptions.h"
 #include "device/DeviceQuality.h"
 #include "elements/InteractiveElementController.h"
 #include "game/LoadingController.h"
@@ -151,6 +152,11 @@ Routine GameController::Boot()
         services->Initialise();
     }
     m_uiController = CreateUI();
+    if (UIController* ui = GetUIController(); ui && s_createdOnDemand)
+    {
+        // A scene started by itself shows no screen that would fade the panel out: uncover it.
+        ui->HideFadePanel();
+    }
     m_loadPhase = 5;
     co_await NextFrame{};
 
@@ -170,10 +176,11 @@ void GameController::Update()
     }
     if (!s_createdOnDemand && !m_shownFirstScreen)
     {
-        // There are no developer options yet to skip the splash screens.
         if (UIController* ui = GetUIController())
         {
-            ui->ShowScreen(UIController::ScreenType::CompanySplash);
+            ui->ShowScreen(DebugOptions::Current().SkipSplashScreens()
+                               ? UIController::ScreenType::LevelSelect
+                               : UIController::ScreenType::CompanySplash);
         }
         m_shownFirstScreen = true;
     }
@@ -198,6 +205,7 @@ UIController* GameController::CreateUI()
     const std::string_view path = SRResources::Templates::UI().Path();
     GameObject* root = SceneLoader::Instantiate(world, path);
     UIController* ui = root ? root->GetComponent<UIController>() : nullptr;
+
     if (root && !ui)
     {
         Log::Error(

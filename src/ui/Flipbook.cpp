@@ -17,6 +17,13 @@ void Flipbook::Describe(TypeDescriptor<Flipbook>& d)
 void Flipbook::Awake()
 {
     m_image = GetGameObject().GetComponent<Image>();
+    m_resolved.clear();
+    m_resolved.reserve(m_sprites.size());
+    for (const SpriteRef& sprite : m_sprites)
+    {
+        const Sprite* found = sprite.Resolve(&GetGameObject());
+        m_resolved.push_back(found ? SpriteRef(found) : sprite);
+    }
     ResetAnimation();
 }
 
@@ -36,15 +43,15 @@ void Flipbook::Play()
 void Flipbook::ShowSprite()
 {
     Image* image = m_image.Get();
-    if (image && m_index < static_cast<int>(m_sprites.size()))
+    if (image && m_index < static_cast<int>(m_resolved.size()))
     {
-        image->SetSprite(m_sprites[static_cast<size_t>(m_index)]);
+        image->SetSprite(m_resolved[static_cast<size_t>(m_index)]);
     }
 }
 
 void Flipbook::Update()
 {
-    if (!m_isPlaying || m_sprites.empty() || !(ImagesPerSecond > 0.0f))
+    if (!m_isPlaying || m_resolved.empty() || !(ImagesPerSecond > 0.0f))
     {
         return;
     }
@@ -53,7 +60,7 @@ void Flipbook::Update()
     if (m_timer >= interval)
     {
         m_timer -= interval;
-        m_index = (m_index + 1) % static_cast<int>(m_sprites.size());
+        m_index = (m_index + 1) % static_cast<int>(m_resolved.size());
         ShowSprite();
     }
 }

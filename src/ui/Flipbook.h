@@ -13,7 +13,8 @@ template <typename T> class TypeDescriptor;
 class Image;
 
 // Plays a list of sprites on the image of its object at ImagesPerSecond, looping, on game time.
-// At most one sprite step happens per frame, so a long frame never skips sprites.
+// At most one sprite step happens per frame, so a long frame never skips sprites. The sprites are
+// looked up in the atlas once, at creation, so stepping allocates nothing.
 class Flipbook : public Component
 {
 public:
@@ -36,7 +37,8 @@ public:
 private:
     void ShowSprite();
 
-    std::vector<SpriteRef> m_sprites; // authored
+    std::vector<SpriteRef> m_sprites;  // authored
+    std::vector<SpriteRef> m_resolved; // the same, pointing at the atlas (a missing one keeps its name)
     Ref<Image> m_image;
     bool m_isPlaying = false;
     int m_index = 0;

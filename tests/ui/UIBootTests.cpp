@@ -1,5 +1,6 @@
 // The UI as the boot creates it: from the "UI" template in boot phase 5, or an existing UI root
 // of the loaded scenes, and the first screen shown once the game has loaded.
+#include "debug/DebugOptions.h"
 #include "game/GameController.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/store/SettingsStore.h"
@@ -77,6 +78,31 @@ TEST_F(UIBootTest, PhaseFiveMakesTheUIFromItsTemplateAndTheFirstFrameShowsTheSpl
     ui.world.Step(test::UITestWorld::FRAME);
     EXPECT_EQ(uiController->CurrentScreen(), ScreenType::CompanySplash) << "shown once";
     EXPECT_EQ(log.Errors(), 0) << "the template's screens carry no GameScreen yet, and that is no error";
+}
+
+TEST_F(UIBootTest, AControllerCreatedOnDemandLeavesTheSceneUncovered)
+{
+    GameController* controller = GameController::Instance();
+    for (int frame = 0; frame < 12 && !controller->Loaded(); ++frame)
+    {
+        ui.world.Step(test::UITestWorld::FRAME);
+    }
+    ui.world.Step(test::UITestWorld::FRAME);
+    UIController* uiController = controller->GetUIController();
+    ASSERT_NE(uiController, nullptr);
+    EXPECT_FALSE(uiController->FadePanelIsVisible()) << "no screen would ever fade the panel out";
+    EXPECT_EQ(uiController->CurrentScreen(), ScreenType::NumScreens) << "and no first screen is shown";
+}
+
+TEST_F(UIBootTest, WithSkipSplashScreensTheFirstScreenIsTheLevelSelect)
+{
+    DebugOptions::Current().SetSkipSplashScreens(true);
+    GameController* controller = Boot();
+    ASSERT_TRUE(controller->Loaded());
+    ui.world.Step(test::UITestWorld::FRAME);
+    ASSERT_NE(controller->GetUIController(), nullptr);
+    EXPECT_EQ(controller->GetUIController()->CurrentScreen(), ScreenType::LevelSelect);
+    DebugOptions::Current().SetSkipSplashScreens(false);
 }
 
 TEST_F(UIBootTest, TheTemplateWiresTheCanvasSafeAreaAndPopupLayer)

@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
 #include "ui/BackgroundImage.h"
@@ -62,24 +63,26 @@ protected:
 TEST_F(WidgetTest, AFlipbookStepsAtMostOneSpritePerFrameAndLoops)
 {
     ASSERT_NE(ui.Build(R"({ "objects": [ { "name": "Book", "components": [ { "type": "Image" },
-        { "type": "Flipbook", "fields": { "m_sprites": ["A", "B", "C"] } } ] } ] })",
+        { "type": "Flipbook", "fields": { "m_sprites": ["Circle", "Ring", "Star"] } } ] } ] })",
                        "Book"),
               nullptr);
     Flipbook* book = ui.world.Find("Book")->GetComponent<Flipbook>();
     EXPECT_FLOAT_EQ(book->ImagesPerSecond, 24.0f);
-    Image* bookImage = ui.world.Find("Book")->GetComponent<Image>();
-    EXPECT_EQ(bookImage->GetSprite().Name(), "A") << "creation shows sprite 0";
+    const Image* bookImage = ui.world.Find("Book")->GetComponent<Image>();
+    const SpriteAtlas& atlas = SpriteAtlas::Shared();
+    ASSERT_NE(atlas.Find("Ring"), nullptr) << "the generated atlas has the sprites";
+    EXPECT_EQ(bookImage->ActiveSprite(), atlas.Find("Circle")) << "creation shows sprite 0";
     book->Play();
     ui.world.Step(0.1f);
     EXPECT_EQ(book->Index(), 1) << "a 0.1 s frame at 24 images per second advances one sprite, not two";
-    EXPECT_EQ(bookImage->GetSprite().Name(), "B");
+    EXPECT_EQ(bookImage->ActiveSprite(), atlas.Find("Ring"));
     ui.world.Step(0.1f);
     ui.world.Step(0.1f);
     EXPECT_EQ(book->Index(), 0) << "after the last sprite comes the first";
     book->Stop();
     ui.world.Step(0.1f);
     EXPECT_EQ(book->Index(), 0);
-    EXPECT_EQ(bookImage->GetSprite().Name(), "A") << "stopping keeps the sprite";
+    EXPECT_EQ(bookImage->ActiveSprite(), atlas.Find("Circle")) << "stopping keeps the sprite";
 }
 
 TEST_F(WidgetTest, AProgressSpinnerStepsTwelveTimesPerTurn)
