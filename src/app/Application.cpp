@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/LevelResultLog.h"
+#include "app/LevelWatcher.h"
 #include "app/UIScriptRunner.h"
 #include "app/WindowFrontEnd.h"
 #include "debug/DebugOptions.h"
@@ -272,22 +273,17 @@ bool Application::LoadFirstScene()
         }
     }
     m_world->LoadScene(scene);
+    if (m_options.watch)
+    {
+        m_levelWatcher = std::make_unique<LevelWatcher>(scene);
+    }
     return true;
 }
 
 bool Application::SetUpRecording()
 {
-    if (!VideoRecordingPlatform::EncoderAvailable())
-    {
-        Log::Info(
-            "recording: this system's libavcodec has no H.264, VP9 or VP8 encoder; recording is unavailable");
-        if (!m_options.recordVideo.empty())
-        {
-            Log::Error("--record-video: no video encoder is available");
-            return false;
-        }
-        return true;
-    }
+    // FFmpeg loads on the recorder's own thread; until then (and for good without an encoder)
+    // recording reads as unavailable.
     auto recorder = std::make_unique<VideoRecordingPlatform>(DataDirectory::Get());
     m_recorder = recorder.get();
     RecordingPlatform::Install(std::move(recorder));
@@ -297,6 +293,7 @@ bool Application::SetUpRecording()
         const int framesPerSecond = std::max(1, static_cast<int>(std::lround(1.0f / m_options.dt)));
         if (!m_recorder->StartRecordingTo(m_options.recordVideo, framesPerSecond, true))
         {
+            m_recorder->WantsFrame(0.0f); // writes why
             Log::Error(Concat("--record-video: cannot record to ", m_options.recordVideo));
             return false;
         }
@@ -365,6 +362,10 @@ int Application::RunWindowed()
         }
         const float dt = fixedFrames ? m_options.dt : m_frontEnd->FrameTime();
         m_world->Step(dt);
+        if (m_levelWatcher)
+        {
+            m_levelWatcher->Update(*m_world, dt);
+        }
         ++frame;
         const bool last = m_options.frames >= 0 && frame >= m_options.frames;
         if (last && !m_options.screenshot.empty() && !m_frontEnd->WriteScreenshot(m_options.screenshot))
@@ -390,6 +391,10 @@ int Application::RunHeadless()
             break;
         }
         m_world->Step(dt);
+        if (m_levelWatcher)
+        {
+            m_levelWatcher->Update(*m_world, dt);
+        }
     }
     return ExitCode();
 }

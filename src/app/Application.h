@@ -10,6 +10,7 @@ namespace tw
 class AudioSystem;
 class InputSystem;
 class LevelResultLog;
+class LevelWatcher;
 class ReplaySystem;
 class PhysicsSystem;
 class SdlInput;
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<ReplaySystem> m_replaySystem;
     std::unique_ptr<UISystem> m_uiSystem;
     std::unique_ptr<UIScriptRunner> m_uiScript;
+    std::unique_ptr<LevelWatcher> m_levelWatcher;
     VideoRecordingPlatform* m_recorder = nullptr; // installed as the recording platform
 };
 

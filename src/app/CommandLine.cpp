@@ -88,6 +88,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         {
             o.developerPanel = true;
         }
+        else if (flag == "--watch")
+        {
+            o.watch = true;
+        }
         else if (flag == "--windowed")
         {
             o.windowMode = AppOptions::WindowMode::Windowed;
@@ -201,6 +205,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     {
         result.error = "--ui-script and --replay cannot be used together: a replay is the run's only input";
     }
+    else if (o.watch && (o.level.empty() || !o.replay.empty()))
+    {
+        result.error = "--watch needs --level and no --replay: it reloads the level it started";
+    }
     else if (!o.recordVideo.empty() && o.headless)
     {
         result.error = "--record-video needs a renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
@@ -226,6 +234,8 @@ std::string UsageText()
            "  --safe-area X,Y,W,H     the safe area to report, in pixels\n"
            "  --log-level LEVEL       info, warning or error\n"
            "  --developer-panel       open the developer panel (F1 toggles it)\n"
+           "  --watch                 with --level: reload the level when its scene, templates,\n"
+           "                          materials or data change on disk (authoring)\n"
            "  --ui-script FILE        after the boot, run the UI commands in FILE (wait, wait-screen,\n"
            "                          wait-popup, click, click-text, press, key, expect-text,\n"
            "                          screenshot, dump); exits 0 when every line passed, else 1\n"

@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/render/GLFrameReadback.h"
 #include "platform/render/GLRenderBackend.h"
+#include "platform/render/GLUIRenderer.h"
 #include "platform/render/PixelBuffer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"

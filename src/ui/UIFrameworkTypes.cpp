@@ -4,11 +4,13 @@
 #include "ui/BackgroundImage.h"
 #include "ui/Flipbook.h"
 #include "ui/LayoutModifier.h"
+#include "ui/LineLayoutModifier.h"
 #include "ui/Popup.h"
 #include "ui/Popups.h"
 #include "ui/ProgressSpinner.h"
 #include "ui/SizeLayoutModifier.h"
 #include "ui/SpriteSheetPivotFixup.h"
+#include "ui/TextLayoutModifier.h"
 #include "ui/UICachePosition.h"
 #include "ui/UIController.h"
 #include "ui/UISafeAreaIgnoreRoot.h"
@@ -33,6 +35,8 @@ void RegisterUIFrameworkTypes()
     registry.RegisterComponent<UISafeAreaIgnoreRoot>("UISafeAreaIgnoreRoot");
     registry.RegisterComponent<LayoutModifier>("LayoutModifier");
     registry.RegisterComponent<SizeLayoutModifier>("SizeLayoutModifier");
+    registry.RegisterComponent<LineLayoutModifier>("LineLayoutModifier");
+    registry.RegisterComponent<TextLayoutModifier>("TextLayoutModifier");
     registry.RegisterComponent<UICachePosition>("UICachePosition");
     registry.RegisterComponent<Flipbook>("Flipbook");
     registry.RegisterComponent<SpriteSheetPivotFixup>("SpriteSheetPivotFixup");

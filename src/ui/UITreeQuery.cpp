@@ -9,6 +9,7 @@
 #include "platform/ui/IPointerHandler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "util/SceneObjectExtension.h"
 
 namespace tw
@@ -96,9 +97,10 @@ GameObject* UITreeQuery::HitAt(World&, Vector2 screenPixels)
     return graphic ? &graphic->GetGameObject() : nullptr;
 }
 
-std::optional<std::string> UITreeQuery::OwnText(const GameObject&)
+std::optional<std::string> UITreeQuery::OwnText(const GameObject& object)
 {
-    return std::nullopt;
+    const Text* text = object.GetComponent<Text>();
+    return text && text->Enabled() ? std::optional<std::string>(text->Value()) : std::nullopt;
 }
 
 std::vector<std::string> UITreeQuery::ActiveTexts(const GameObject& object)

@@ -29,11 +29,14 @@ constexpr const char* UI_ROOT = R"({ "objects": [
         "children": [
           { "name": "Pause", "components": [
               { "type": "RectTransform", "fields": { "m_anchoredPosition": [-400, 200], "m_sizeDelta": [100, 60] } },
-              { "type": "Image" }, { "type": "Button" } ] },
+              { "type": "Image" }, { "type": "Button" } ],
+            "children": [ { "name": "Caption", "components": [
+              { "type": "RectTransform" }, { "type": "Text", "fields": { "m_text": "Pause game", "m_raycastTarget": false } } ] } ] },
           { "name": "Hidden", "active": false, "components": [
               { "type": "RectTransform" }, { "type": "Image" }, { "type": "Button" } ] },
           { "name": "Label", "components": [
-              { "type": "RectTransform", "fields": { "m_anchoredPosition": [400, 200] } }, { "type": "Image" } ] },
+              { "type": "RectTransform", "fields": { "m_anchoredPosition": [400, 200] } },
+              { "type": "Text", "fields": { "m_text": "Time 0:59" } } ] },
           { "name": "Covered", "components": [
               { "type": "RectTransform", "fields": { "m_sizeDelta": [100, 60] } }, { "type": "Image" }, { "type": "Button" } ] },
           { "name": "Cover", "components": [
@@ -100,7 +103,8 @@ TEST(UIScriptRunner, AScriptClicksThroughTheEventSystemAndReportsItsSteps)
     ASSERT_GE(h.output.size(), 2u);
     const std::string& dump = h.output[h.output.size() - 2];
     EXPECT_NE(dump.find("HUDScreen/Pause [clickable]"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("HUDScreen/Label\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("HUDScreen/Label \"Time 0:59\"\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("HUDScreen/Pause/Caption \"Pause game\""), std::string::npos) << dump;
     EXPECT_EQ(dump.find("Hidden"), std::string::npos) << "inactive objects are left out";
 }
 
@@ -142,7 +146,9 @@ TEST(UIScriptRunner, TheFirstFailingLineEndsTheRunWithItsReason)
         {"wait-popup Settings 0.25\n",
          "ui-script failed at line 1: timed out after 0.25 s waiting for the popup Settings"},
         {"expect-text HUDScreen/Label 1:00\n",
-         "ui-script failed at line 1: no text under HUDScreen/Label contains \"1:00\" (it has no text)"},
+         "ui-script failed at line 1: no text under HUDScreen/Label contains \"1:00\" (found \"Time 0:59\")"},
+        {"expect-text HUDScreen/Covered 1:00\n",
+         "ui-script failed at line 1: no text under HUDScreen/Covered contains \"1:00\" (it has no text)"},
         {"screenshot shot.png\n", "ui-script failed at line 1: screenshots need a renderer"},
     };
     for (const Case& c : cases)

@@ -1,4 +1,4 @@
-// Level simulation speed: each shipped area-0 level played headless by its replay, in-process
+// Level simulation speed: each shipped level played headless by its replay, in-process
 // through the game's own start-up (tw::Application with --headless --replay).
 //
 // Both clocks run from the level's first frame (OnLevelInit) to its last event (the end, success
@@ -28,15 +28,33 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace
 {
 
 namespace fs = std::filesystem;
 
-// Area 0's six slots; a level without a shipped replay yet is skipped (and reported on stderr).
-constexpr std::array<const char*, 6> LEVELS = {"L01_01", "L01_02", "L01_03", "L01_04", "L01_05", "L01_06"};
 constexpr int RUNS_PER_LEVEL = 3;
+constexpr std::string_view REPLAY_EXTENSION = ".replay.json";
+
+// Every shipped replay, by level name in order.
+std::vector<std::string> ShippedLevels(const fs::path& replays)
+{
+    std::vector<std::string> levels;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(replays, error))
+    {
+        const std::string file = entry.path().filename().string();
+        if (file.ends_with(REPLAY_EXTENSION))
+        {
+            levels.push_back(file.substr(0, file.size() - REPLAY_EXTENSION.size()));
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
 
 struct LevelRun
 {
@@ -115,14 +133,10 @@ int main()
     int failed = 0;
     int mismatched = 0;
     int played = 0;
-    for (const char* level : LEVELS)
+    for (const std::string& name : ShippedLevels(replays))
     {
-        const fs::path replay = replays / (std::string(level) + ".replay.json");
-        if (!fs::exists(replay))
-        {
-            std::fprintf(stderr, "bench_levels: %s has no replay yet; skipped\n", level);
-            continue;
-        }
+        const char* level = name.c_str();
+        const fs::path replay = replays / (name + std::string(REPLAY_EXTENSION));
         // A level takes a few hundredths of a second of wall-clock time: the median of a few runs.
         std::array<LevelRun, RUNS_PER_LEVEL> runs;
         for (LevelRun& r : runs)

@@ -336,6 +336,7 @@ void MeasureRecording(Renderer& renderer, Window& window, Scene& scene, float& t
             lastFrame = std::chrono::duration<double>(Clock::now() - start).count();
             return lastFrame;
         };
+        recorder.WaitUntilReady();
         recorder.StartRecording();
         for (int i = 0; i < 30; ++i)
         {

@@ -6,7 +6,9 @@
 //   text_bsdf_cjk_sentence_ms         ... made from a coverage bitmap at the same size instead of from
 //                                     the outline (FreeType's "bsdf" renderer)
 //   text_edt_cjk_sentence_ms          ... made by our distance transform of the coverage bitmap
-//                                     (DistanceField, what the atlas does)
+//                                     (DistanceField)
+//   text_edt2x_cjk_sentence_ms        ... from a bitmap rendered twice as large, each field texel
+//                                     averaging four (what the atlas does)
 //   text_bitmap_cjk_sentence_ms       rasterising the same glyphs as coverage bitmaps at one size
 //   text_bitmap_cjk_six_sizes_ms      ... at the six sizes of the type scale (what per-size atlases
 //                                     pay for the same text shown at those sizes)
@@ -19,6 +21,7 @@
 //                                     they hold:
 //   text_bsdf_error_pct_<size>        ... for fields made from a coverage bitmap
 //   text_edt_error_pct_<size>         ... for fields made by our distance transform
+//   text_edt2x_error_pct_<size>       ... and by it from the twice-as-large bitmap
 //   text_bitmap48_error_pct_<size>    ... the error of the 48-pixel bitmap scaled to that size (what
 //                                     a per-size atlas shows between the sizes it holds)
 //   text_layout_us_clock              microseconds per Layout of a changing clock text, auto-sized
@@ -50,7 +53,8 @@ constexpr int SIZES[] = {18, 22, 26, 36, 48, 70};
 
 struct Raster
 {
-    int left = 0, top = 0, width = 0, height = 0;
+    float left = 0, top = 0; // pixels from the pen, y up
+    int width = 0, height = 0;
     std::vector<float> values; // 0..1, rows from the top
 };
 
@@ -67,8 +71,8 @@ Raster Render(FT_Face face, std::uint32_t glyph, int size, FT_Render_Mode mode, 
         return r;
     }
     const FT_Bitmap& b = face->glyph->bitmap;
-    r.left = face->glyph->bitmap_left;
-    r.top = face->glyph->bitmap_top;
+    r.left = static_cast<float>(face->glyph->bitmap_left);
+    r.top = static_cast<float>(face->glyph->bitmap_top);
     r.width = static_cast<int>(b.width);
     r.height = static_cast<int>(b.rows);
     r.values.resize(static_cast<std::size_t>(r.width) * r.height);
@@ -82,13 +86,14 @@ Raster Render(FT_Face face, std::uint32_t glyph, int size, FT_Render_Mode mode, 
     return r;
 }
 
-// A field made by our own distance transform from the coverage bitmap (what the atlas does).
-Raster RenderTransformed(FT_Face face, std::uint32_t glyph, int size)
+// A field made by our own distance transform from the coverage bitmap, rendered `supersample`
+// times larger (what the atlas does).
+Raster RenderTransformed(FT_Face face, std::uint32_t glyph, int size, int supersample)
 {
     static DistanceField s_field;
     static std::vector<std::uint8_t> s_out;
     Raster r;
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size * supersample));
     if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
     {
@@ -96,11 +101,15 @@ Raster RenderTransformed(FT_Face face, std::uint32_t glyph, int size)
     }
     const FT_Bitmap& b = face->glyph->bitmap;
     const int spread = GlyphAtlas::SPREAD;
-    s_field.Build(b.buffer, static_cast<int>(b.width), static_cast<int>(b.rows), b.pitch, spread, s_out);
-    r.left = face->glyph->bitmap_left - spread;
-    r.top = face->glyph->bitmap_top + spread;
-    r.width = static_cast<int>(b.width) + 2 * spread;
-    r.height = static_cast<int>(b.rows) + 2 * spread;
+    s_field.Build(b.buffer, static_cast<int>(b.width), static_cast<int>(b.rows), b.pitch, spread, s_out,
+                  supersample);
+    // Field texel 0 starts `spread` texels left of and above the bitmap.
+    r.left = static_cast<float>(face->glyph->bitmap_left) / static_cast<float>(supersample) -
+             static_cast<float>(spread);
+    r.top = static_cast<float>(face->glyph->bitmap_top) / static_cast<float>(supersample) +
+            static_cast<float>(spread);
+    r.width = s_field.Width();
+    r.height = s_field.Height();
     r.values.resize(s_out.size());
     std::transform(s_out.begin(), s_out.end(), r.values.begin(), [](std::uint8_t v) { return v / 255.0f; });
     return r;
@@ -135,10 +144,10 @@ double Error(const Raster& reference, const Raster& source, int sourceSize, int 
     {
         for (int x = 0; x < reference.width; ++x)
         {
-            const float px = static_cast<float>(reference.left + x) + 0.5f; // y up
-            const float py = static_cast<float>(reference.top - y) - 0.5f;
-            const float sx = px * scale - static_cast<float>(source.left);
-            const float sy = static_cast<float>(source.top) - py * scale;
+            const float px = reference.left + static_cast<float>(x) + 0.5f; // y up
+            const float py = reference.top - static_cast<float>(y) - 0.5f;
+            const float sx = px * scale - source.left;
+            const float sy = source.top - py * scale;
             float c = Bilinear(source, sx, sy);
             if (field)
             {
@@ -220,17 +229,19 @@ int main()
     const double bitmapMs =
         BestOfFive([&] { renderSentence(GlyphAtlas::BASE_SIZE, FT_RENDER_MODE_NORMAL, false); });
     const double sixMs = BestOfFive(renderSixSizes);
-    const double edtMs = BestOfFive(
-        [&]
+    const auto transformSentence = [&](int supersample)
+    {
+        for (const std::uint32_t g : sentence)
         {
-            for (const std::uint32_t g : sentence)
-            {
-                RenderTransformed(cjk->FtFace(), g, GlyphAtlas::BASE_SIZE);
-            }
-        });
+            RenderTransformed(cjk->FtFace(), g, GlyphAtlas::BASE_SIZE, supersample);
+        }
+    };
+    const double edtMs = BestOfFive([&] { transformSentence(1); });
+    const double edt2Ms = BestOfFive([&] { transformSentence(2); });
     std::printf("text_sdf_cjk_sentence_ms %.2f\n", sdfMs);
     std::printf("text_bsdf_cjk_sentence_ms %.2f\n", bsdfMs);
     std::printf("text_edt_cjk_sentence_ms %.2f\n", edtMs);
+    std::printf("text_edt2x_cjk_sentence_ms %.2f\n", edt2Ms);
     std::printf("text_bitmap_cjk_sentence_ms %.2f\n", bitmapMs);
     std::printf("text_bitmap_cjk_six_sizes_ms %.2f\n", sixMs);
 
@@ -266,7 +277,7 @@ int main()
     const std::vector<std::uint32_t> cjkSample = Glyphs(*cjk, "谜題進");
     for (const int size : {12, 18, 36, 100, 200})
     {
-        double sdfError = 0, bsdfError = 0, edtError = 0, bitmapError = 0;
+        double sdfError = 0, bsdfError = 0, edtError = 0, edt2Error = 0, bitmapError = 0;
         int count = 0;
         for (const auto& [file, sample] :
              {std::pair{latin.get(), &latinSample}, std::pair{cjk.get(), &cjkSample}})
@@ -277,7 +288,9 @@ int main()
                 const Raster field = Render(file->FtFace(), g, GlyphAtlas::BASE_SIZE, FT_RENDER_MODE_SDF);
                 const Raster fromBitmap =
                     Render(file->FtFace(), g, GlyphAtlas::BASE_SIZE, FT_RENDER_MODE_SDF, true);
-                const Raster transformed = RenderTransformed(file->FtFace(), g, GlyphAtlas::BASE_SIZE);
+                const Raster transformed = RenderTransformed(file->FtFace(), g, GlyphAtlas::BASE_SIZE, 1);
+                const Raster transformed2 = RenderTransformed(file->FtFace(), g, GlyphAtlas::BASE_SIZE, 2);
+                edt2Error += Error(reference, transformed2, GlyphAtlas::BASE_SIZE, size, true);
                 const Raster bitmap = Render(file->FtFace(), g, 48, FT_RENDER_MODE_NORMAL);
                 edtError += Error(reference, transformed, GlyphAtlas::BASE_SIZE, size, true);
                 sdfError += Error(reference, field, GlyphAtlas::BASE_SIZE, size, true);
@@ -289,6 +302,7 @@ int main()
         std::printf("text_sdf_error_pct_%d %.2f\n", size, 100 * sdfError / count);
         std::printf("text_bsdf_error_pct_%d %.2f\n", size, 100 * bsdfError / count);
         std::printf("text_edt_error_pct_%d %.2f\n", size, 100 * edtError / count);
+        std::printf("text_edt2x_error_pct_%d %.2f\n", size, 100 * edt2Error / count);
         std::printf("text_bitmap48_error_pct_%d %.2f\n", size, 100 * bitmapError / count);
     }
 

@@ -1,4 +1,4 @@
-// Area-0 levels played by the shipped game binary: every shipped replay wins its level headless
+// Shipped levels played by the game binary: every shipped replay wins its level headless
 // with the result it recorded, and every level's game view renders a contraption (not an empty or
 // black frame). The binary runs as a subprocess so each level gets a fresh process, as players do.
 #include "platform/core/Log.h"
@@ -29,8 +29,10 @@ namespace
 
 namespace fs = std::filesystem;
 
-// The levels of area 0 that ship so far, each with a replay under assets/Replays.
-const std::array<const char*, 6> LEVELS = {"L01_01", "L01_02", "L01_03", "L01_04", "L01_05", "L01_06"};
+// The levels that ship so far, each with a replay under assets/Replays.
+const std::array<const char*, 16> LEVELS = {"L01_01", "L01_02", "L01_03", "L01_04", "L01_05", "L01_06",
+                                            "L02_01", "L02_02", "L02_03", "L02_04", "L02_05", "L02_06",
+                                            "L03_01", "L03_02", "L03_03", "L03_04"};
 // Physics runs differ by a few hundredths between optimisation levels (the replays are recorded on
 // the debug build); the outcome and the medal must not.
 constexpr float TIME_LEFT_TOLERANCE = 1.0f;
@@ -125,14 +127,55 @@ TEST_P(LevelContentTest, GameViewShowsTheContraption)
     EXPECT_GT(std::sqrt(variance), 12.0) << "an empty frame";
 }
 
-INSTANTIATE_TEST_SUITE_P(Area0, LevelContentTest, ::testing::ValuesIn(LEVELS),
+nlohmann::json ReadAsset(const std::string& relative)
+{
+    std::ifstream in(fs::path(TUMBLEWORKS_SOURCE_ASSETS) / relative);
+    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+}
+
+// The level's scene data names the scene, has limits in the order the medals need, and a nickname
+// that the English term table holds under NICKNAME_<scene> for the other languages to translate.
+class SceneDataTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(SceneDataTest, IsCompleteAndNamed)
+{
+    const std::string level = GetParam();
+    const nlohmann::json data = ReadAsset("Gameplay/SceneData/" + level + ".asset.json");
+    ASSERT_TRUE(data.is_object()) << level << ": scene data missing or broken";
+    const nlohmann::json& f = data.at("fields");
+    EXPECT_EQ(f.at("m_scene").at("Name").get<std::string>(), level);
+    const float limit = f.at("m_timeLimit").get<float>();
+    const float gold = f.at("m_goldTimeLimit").get<float>();
+    const float silver = f.at("m_silverTimeLimit").get<float>();
+    const float bronze = f.at("m_bronzeTimeLimit").get<float>();
+    EXPECT_TRUE(limit > gold && gold > silver && silver > bronze && bronze > 0.0f)
+        << level << ": limits " << limit << " > " << gold << " > " << silver << " > " << bronze;
+    const std::string nickname = f.at("m_nickName").get<std::string>();
+    EXPECT_FALSE(nickname.empty()) << level;
+    const nlohmann::json terms = ReadAsset("Localisation/English.terms.json");
+    ASSERT_TRUE(terms.is_object());
+    const std::string key = "NICKNAME_" + level;
+    ASSERT_TRUE(terms.at("terms").contains(key)) << level << ": no term " << key;
+    EXPECT_EQ(terms.at("terms").at(key).get<std::string>(), nickname) << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelContentTest, ::testing::ValuesIn(LEVELS),
+                         [](const ::testing::TestParamInfo<const char*>& param)
+                         { return std::string(param.param); });
+INSTANTIATE_TEST_SUITE_P(Shipped, SceneDataTest, ::testing::ValuesIn(LEVELS),
                          [](const ::testing::TestParamInfo<const char*>& param)
                          { return std::string(param.param); });
 
 // Areas 4 to 6: portals, cannons and gravity fields.
-const std::array<const char*, 6> PORTAL_CANNON_FIELD_LEVELS = {"L05_01", "L05_02", "L05_03",
-                                                               "L05_04", "L05_05", "L05_06"};
+const std::array<const char*, 18> PORTAL_CANNON_FIELD_LEVELS = {
+    "L05_01", "L05_02", "L05_03", "L05_04", "L05_05", "L05_06", "L06_01", "L06_02", "L06_03",
+    "L06_04", "L06_05", "L06_06", "L07_01", "L07_02", "L07_03", "L07_04", "L07_05", "L07_06"};
 INSTANTIATE_TEST_SUITE_P(Areas4To6, LevelContentTest, ::testing::ValuesIn(PORTAL_CANNON_FIELD_LEVELS),
+                         [](const ::testing::TestParamInfo<const char*>& param)
+                         { return std::string(param.param); });
+INSTANTIATE_TEST_SUITE_P(Areas4To6, SceneDataTest, ::testing::ValuesIn(PORTAL_CANNON_FIELD_LEVELS),
                          [](const ::testing::TestParamInfo<const char*>& param)
                          { return std::string(param.param); });
 

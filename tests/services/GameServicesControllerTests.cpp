@@ -3,6 +3,7 @@
 #include "data/DataTestSupport.h"
 #include "platform/services/GameServicesPlatform.h"
 #include "platform/services/LocalGameServicesPlatform.h"
+#include "services/AchievementRows.h"
 #include "services/GameServices.h"
 #include "services/GameServicesController.h"
 #include "services/GameServicesSignIn.h"
@@ -342,6 +343,30 @@ TEST_F(GameServicesControllerTest, TheLocalProviderKeepsWhatTheGameReports)
     EXPECT_EQ(provider.Find("GOLDEN_TIME")->percent, 100.0) << "a later completion never lowers it";
     EXPECT_EQ(provider.Find("FIVE_GOLD")->percent, 0.0);
     EXPECT_EQ(provider.Achievements().size(), static_cast<size_t>(GameServicesController::NUM_ACHIEVEMENTS));
+}
+
+TEST_F(GameServicesControllerTest, TheViewsRowsShowNamesProgressAndUnlockDates)
+{
+    auto local =
+        std::make_unique<LocalGameServicesPlatform>(nullptr, GameServicesController::AchievementIds());
+    local->SetClock([] { return std::int64_t{1766620800}; }); // 2025-12-25 00:00 UTC
+    LocalGameServicesPlatform& provider = *local;
+    GameServicesPlatform::Install(std::move(local));
+    Start();
+    Complete(0, 0, GoldTime(0, 0) + 2.0f);
+    const auto rows = AchievementRows::Build(provider);
+    ASSERT_EQ(rows.size(), 18u);
+    const auto& firstGold = rows[static_cast<size_t>(Type::FIRST_GOLD)];
+    EXPECT_EQ(firstGold.name, "First Gold");
+    EXPECT_EQ(firstGold.description, "Win a gold medal");
+    EXPECT_TRUE(firstGold.unlocked);
+    EXPECT_EQ(firstGold.progress, 1.0f);
+    EXPECT_EQ(firstGold.status, "Unlocked 2025-12-25");
+    const auto& speedster = rows[static_cast<size_t>(Type::SPEEDSTER)];
+    EXPECT_FALSE(speedster.unlocked);
+    EXPECT_EQ(speedster.progress, 0.0f);
+    EXPECT_EQ(speedster.status, "Locked");
+    EXPECT_EQ(AchievementRows::FormatDate(0), "1970-01-01");
 }
 
 TEST(GameServicesControllerNames, IdsAndTermsCoverEveryAchievement)

@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "support/LogCapture.h"
 #include "ui/BackgroundImage.h"
 #include "ui/Flipbook.h"
@@ -122,6 +123,14 @@ TEST_F(WidgetTest, ALayoutModifierPicksTheTabletLayoutOnTabletAspectsOnly)
     }
 
     Screen::SetSize(2048, 1536);
+    GameObject* label =
+        ui.Build(R"({ "objects": [ { "name": "Title", "components": [ { "type": "RectTransform" },
+        { "type": "Text", "fields": { "m_fontSize": 48 } },
+        { "type": "TextLayoutModifier", "fields": { "m_hasValidValues": true, "m_modifiedScale": [1, 1],
+            "m_defaultScale": [1, 1], "m_modifiedFontSize": 36, "m_defaultFontSize": 48 } } ] } ] })",
+                 "Title");
+    EXPECT_FLOAT_EQ(label->GetComponent<Text>()->FontSize(), 36.0f) << "the tablet's font size";
+
     GameObject* uncaptured = ui.Build(R"({ "objects": [ { "name": "Plain", "components": [
         { "type": "RectTransform", "fields": { "m_anchoredPosition": [10, 20] } }, { "type": "LayoutModifier" } ] } ] })",
                                       "Plain");

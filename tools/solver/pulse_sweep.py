@@ -42,7 +42,8 @@ def windows_for(candidate, pulses, keeps, horizon_step):
         while step < horizon_step:
             windows.append((button, step, step + hold))
             step += period
-    return normalise(windows)
+    # The solver's candidates are (press windows, element touches); a pattern touches nothing.
+    return normalise((windows, []))
 
 
 def draw(rng, args, pulses):
@@ -132,7 +133,7 @@ def main():
     if not best_outcome or not best_outcome[0]:
         print(f"{args.level}: no winning pattern in {runs} runs", file=sys.stderr)
         return 1
-    windows = windows_for(best, args.pulse, keeps, horizon_step)
+    windows, _ = windows_for(best, args.pulse, keeps, horizon_step)
     # Presses after the level ended change nothing; keep the replay to the steps that mattered.
     data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Gameplay",
                         "SceneData", args.level + ".asset.json")
@@ -141,17 +142,17 @@ def main():
     end_step = FIRST_PLAY_STEP + int((time_limit - best_outcome[1] + 1) * STEPS_PER_SECOND)
     trimmed = [(b, p, r if r is None or r < end_step else None) for b, p, r in windows if p < end_step]
     result = {"outcome": "success", "time_left": round(best_outcome[1], 2), "medal": best_outcome[2]}
-    check = play(args.binary, args.level, trimmed, args.frames, workdir, result)
+    check = play(args.binary, args.level, (trimmed, []), args.frames, workdir, result)
     if check is not None and check[3] == 0:
         windows = trimmed
     else:  # slow motion near the end stretched the run past the estimate: keep every press
-        check = play(args.binary, args.level, windows, args.frames, workdir, result)
+        check = play(args.binary, args.level, (windows, []), args.frames, workdir, result)
     if check is None or check[3] != 0:
         print(f"{args.level}: the best pattern did not replay to its result", file=sys.stderr)
         return 1
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w") as f:
-        json.dump(replay_json(args.level, windows, result), f, indent=1)
+        json.dump(replay_json(args.level, (windows, []), result), f, indent=1)
         f.write("\n")
     print(f"{args.level}: best time_left={best_outcome[1]:.2f} medal={best_outcome[2]} after {runs} runs -> {args.out}")
     return 0

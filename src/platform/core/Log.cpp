@@ -82,6 +82,11 @@ void Log::SetListener(Listener listener)
     State().listener = std::move(listener);
 }
 
+const Log::Listener& Log::CurrentListener()
+{
+    return State().listener;
+}
+
 void Log::Write(LogLevel level, std::string_view message)
 {
     auto& state = State();

@@ -39,6 +39,9 @@ public:
     // One extra receiver of every message at or above the current level (tests capture errors
     // with it). Setting a new listener replaces the old one; an empty function removes it.
     static void SetListener(Listener listener);
+    // The listener set now (empty when none), so that a temporary one can pass messages on to it
+    // and put it back.
+    static const Listener& CurrentListener();
 
     static void Write(LogLevel level, std::string_view message);
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }

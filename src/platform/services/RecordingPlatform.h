@@ -10,8 +10,10 @@ namespace tw
 // one "started" report (error data empty on success, "code|message" on failure), collected on the
 // main thread with PollStarted once per frame. Stopping and viewing act at once.
 //
-// The desktop build installs UnsupportedRecordingPlatform (nothing available, nothing happens);
-// SimulatedRecordingPlatform reports support, for tests. Main thread only.
+// A windowed desktop run installs VideoRecordingPlatform (clips into the data folder) when this
+// system's libavcodec has an encoder; headless runs and systems without one keep
+// UnsupportedRecordingPlatform (nothing available, nothing happens). SimulatedRecordingPlatform
+// reports support, for tests. Main thread only.
 class RecordingPlatform
 {
 public:

@@ -5,7 +5,7 @@
 namespace tw
 {
 
-// The recording layer of a platform without recording (the desktop build): nothing is available
+// The recording layer of a platform without recording (headless runs, no encoder): nothing is available
 // and nothing happens.
 class UnsupportedRecordingPlatform final : public RecordingPlatform
 {

@@ -79,7 +79,11 @@ void Selectable::RefreshState()
 {
     const EventSystem* events = EventSystem::Current();
     const bool selected = events && events->CurrentSelected() == &GetGameObject();
-    if (!IsInteractable())
+    if (m_previewState != SelectionState::NumStates)
+    {
+        m_state = m_previewState;
+    }
+    else if (!IsInteractable())
     {
         m_state = SelectionState::Disabled;
     }
@@ -155,6 +159,12 @@ void Selectable::RefreshState()
             image->SetOverrideSprite(swap && swap->IsSet() ? swap->Resolve(&GetGameObject()) : nullptr);
         }
     }
+}
+
+void Selectable::SetPreviewState(SelectionState state)
+{
+    m_previewState = state;
+    RefreshState();
 }
 
 void Selectable::OnPointerEnter(const PointerEventData&)

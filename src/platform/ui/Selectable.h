@@ -97,6 +97,8 @@ public:
 
     // Applies the current state to the target graphic (the UI system calls it every frame).
     void RefreshState();
+    // Shows a state whatever the input (galleries and screenshots); NumStates goes back to input.
+    void SetPreviewState(SelectionState state);
 
     // Focus actions from the event system. OnMove returns true when the widget used the move itself
     // (a slider stepping its value), so focus stays.
@@ -128,6 +130,7 @@ protected:
     bool m_pointerInside = false;
     bool m_pointerDown = false;
     SelectionState m_state = SelectionState::Normal;
+    SelectionState m_previewState = SelectionState::NumStates;
 };
 
 } // namespace tw

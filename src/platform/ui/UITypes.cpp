@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UIGallery.h"
 #include "platform/ui/UIPolyline.h"
 #include "platform/ui/UIShape.h"
 
@@ -56,6 +57,7 @@ void RegisterUITypes()
     types.RegisterComponent<ScrollRect>("ScrollRect");
     types.RegisterComponent<UIShape>("UIShape");
     types.RegisterComponent<UIPolyline>("UIPolyline");
+    types.RegisterComponent<UIGallery>("UIGallery");
 }
 
 } // namespace tw

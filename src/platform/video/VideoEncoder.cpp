@@ -1,12 +1,6 @@
 #include "platform/video/VideoEncoder.h"
 
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/video/FFmpegLibrary.h"
 
 #include <system_error>
 
@@ -14,6 +8,12 @@ namespace tw
 {
 namespace
 {
+// Only called once BestCodec has found the libraries loaded.
+const FFmpegLibrary& Ff()
+{
+    return *FFmpegLibrary::Get();
+}
+
 // In order of preference. Each is a real-time setting: a clip is encoded while the game plays.
 const VideoEncoder::Codec CODECS[] = {
     {"libx264", "mp4", ".mp4"},
@@ -24,7 +24,7 @@ const VideoEncoder::Codec CODECS[] = {
 std::string AvError(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
+    Ff().av_strerror(code, text, sizeof(text));
     return text;
 }
 
@@ -33,17 +33,17 @@ void SetRealTimeOptions(const VideoEncoder::Codec& codec, AVCodecContext& contex
     const std::string name = codec.encoder;
     if (name == "libx264")
     {
-        av_dict_set(&options, "preset", "ultrafast", 0);
-        av_dict_set(&options, "tune", "zerolatency", 0);
-        av_dict_set(&options, "crf", "23", 0);
+        Ff().av_dict_set(&options, "preset", "ultrafast", 0);
+        Ff().av_dict_set(&options, "tune", "zerolatency", 0);
+        Ff().av_dict_set(&options, "crf", "23", 0);
     }
     else
     {
-        av_dict_set(&options, "deadline", "realtime", 0);
-        av_dict_set(&options, "cpu-used", name == "libvpx-vp9" ? "8" : "16", 0);
+        Ff().av_dict_set(&options, "deadline", "realtime", 0);
+        Ff().av_dict_set(&options, "cpu-used", name == "libvpx-vp9" ? "8" : "16", 0);
         if (name == "libvpx-vp9")
         {
-            av_dict_set(&options, "row-mt", "1", 0);
+            Ff().av_dict_set(&options, "row-mt", "1", 0);
         }
         context.bit_rate = 4'000'000;
     }
@@ -54,15 +54,15 @@ struct VideoEncoder::State
 {
     ~State()
     {
-        sws_freeContext(scale);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
+        Ff().sws_freeContext(scale);
+        Ff().av_frame_free(&frame);
+        Ff().av_packet_free(&packet);
+        Ff().avcodec_free_context(&codec);
         if (format != nullptr && ioOpen)
         {
-            avio_closep(&format->pb);
+            Ff().avio_closep(&format->pb);
         }
-        avformat_free_context(format);
+        Ff().avformat_free_context(format);
     }
 
     AVFormatContext* format = nullptr;
@@ -88,11 +88,13 @@ VideoEncoder::~VideoEncoder()
 
 const VideoEncoder::Codec* VideoEncoder::BestCodec()
 {
-    // Every failure comes back as a result and is logged by the game; the libraries stay quiet.
-    av_log_set_level(AV_LOG_QUIET);
+    if (FFmpegLibrary::Get() == nullptr)
+    {
+        return nullptr;
+    }
     for (const Codec& codec : CODECS)
     {
-        if (avcodec_find_encoder_by_name(codec.encoder) != nullptr)
+        if (Ff().avcodec_find_encoder_by_name(codec.encoder) != nullptr)
         {
             return &codec;
         }
@@ -113,8 +115,33 @@ int VideoEncoder::Height() const
 std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::filesystem::path& path, int width, int height,
                                                  int framesPerSecond, std::string& error)
 {
-    const Codec* codec = BestCodec();
+    if (FFmpegLibrary::Get() == nullptr)
+    {
+        error = "FFmpeg is not available (" + FFmpegLibrary::LoadError() + ")";
+        return nullptr;
+    }
+    // The file name's container with the best codec it can hold; else the best codec in its own.
+    const Codec* codec = nullptr;
+    const AVCodec* encoder = nullptr;
+    const AVOutputFormat* container = Ff().av_guess_format(nullptr, path.string().c_str(), nullptr);
+    for (const Codec& candidate : CODECS)
+    {
+        const AVCodec* found = Ff().avcodec_find_encoder_by_name(candidate.encoder);
+        if (found != nullptr && container != nullptr &&
+            Ff().avformat_query_codec(container, found->id, FF_COMPLIANCE_NORMAL) == 1)
+        {
+            codec = &candidate;
+            encoder = found;
+            break;
+        }
+    }
     if (codec == nullptr)
+    {
+        codec = BestCodec();
+        encoder = codec != nullptr ? Ff().avcodec_find_encoder_by_name(codec->encoder) : nullptr;
+        container = codec != nullptr ? Ff().av_guess_format(codec->container, nullptr, nullptr) : nullptr;
+    }
+    if (codec == nullptr || encoder == nullptr || container == nullptr)
     {
         error = "this system's libavcodec has no H.264, VP9 or VP8 encoder";
         return nullptr;
@@ -125,13 +152,6 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::filesystem::path& pa
     {
         error = "the frame is too small to record";
         return nullptr;
-    }
-    const AVCodec* encoder = avcodec_find_encoder_by_name(codec->encoder);
-    // The file name's container when it can hold the codec, else the codec's own.
-    const AVOutputFormat* container = av_guess_format(nullptr, path.string().c_str(), nullptr);
-    if (container == nullptr || avformat_query_codec(container, encoder->id, FF_COMPLIANCE_NORMAL) != 1)
-    {
-        container = av_guess_format(codec->container, nullptr, nullptr);
     }
 
     std::unique_ptr<VideoEncoder> clip(new VideoEncoder());
@@ -145,15 +165,15 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::filesystem::path& pa
         return nullptr;
     };
 
-    int result = avformat_alloc_output_context2(&s.format, container, nullptr, clip->m_partPath.c_str());
+    int result = Ff().avformat_alloc_output_context2(&s.format, container, nullptr, clip->m_partPath.c_str());
     if (result < 0 || s.format == nullptr)
     {
         return fail("cannot set up the container", result);
     }
-    s.stream = avformat_new_stream(s.format, nullptr);
-    s.codec = avcodec_alloc_context3(encoder);
-    s.frame = av_frame_alloc();
-    s.packet = av_packet_alloc();
+    s.stream = Ff().avformat_new_stream(s.format, nullptr);
+    s.codec = Ff().avcodec_alloc_context3(encoder);
+    s.frame = Ff().av_frame_alloc();
+    s.packet = Ff().av_packet_alloc();
     if (s.stream == nullptr || s.codec == nullptr || s.frame == nullptr || s.packet == nullptr)
     {
         return fail("out of memory", 0);
@@ -173,25 +193,25 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::filesystem::path& pa
     }
     AVDictionary* options = nullptr;
     SetRealTimeOptions(*codec, *s.codec, options);
-    result = avcodec_open2(s.codec, encoder, &options);
-    av_dict_free(&options);
+    result = Ff().avcodec_open2(s.codec, encoder, &options);
+    Ff().av_dict_free(&options);
     if (result < 0)
     {
         return fail("cannot open the video encoder", result);
     }
-    result = avcodec_parameters_from_context(s.stream->codecpar, s.codec);
+    result = Ff().avcodec_parameters_from_context(s.stream->codecpar, s.codec);
     if (result < 0)
     {
         return fail("cannot describe the video stream", result);
     }
     s.stream->time_base = s.codec->time_base;
-    result = avio_open(&s.format->pb, clip->m_partPath.c_str(), AVIO_FLAG_WRITE);
+    result = Ff().avio_open(&s.format->pb, clip->m_partPath.c_str(), AVIO_FLAG_WRITE);
     if (result < 0)
     {
         return fail("cannot create the clip file", result);
     }
     s.ioOpen = true;
-    result = avformat_write_header(s.format, nullptr);
+    result = Ff().avformat_write_header(s.format, nullptr);
     if (result < 0)
     {
         return fail("cannot write the clip's header", result);
@@ -199,7 +219,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::filesystem::path& pa
     s.frame->format = AV_PIX_FMT_YUV420P;
     s.frame->width = width;
     s.frame->height = height;
-    result = av_frame_get_buffer(s.frame, 0);
+    result = Ff().av_frame_get_buffer(s.frame, 0);
     if (result < 0)
     {
         return fail("cannot allocate a frame", result);
@@ -211,15 +231,15 @@ bool VideoEncoder::EncodeFrame(const std::uint8_t* rgba, int sourceWidth, int so
                                bool bottomUp, std::string& error)
 {
     State& s = *m_state;
-    s.scale =
-        sws_getCachedContext(s.scale, sourceWidth, sourceHeight, AV_PIX_FMT_RGBA, s.codec->width,
-                             s.codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    s.scale = Ff().sws_getCachedContext(s.scale, sourceWidth, sourceHeight, AV_PIX_FMT_RGBA, s.codec->width,
+                                        s.codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
+                                        nullptr);
     if (s.scale == nullptr)
     {
         error = "cannot convert the frame";
         return false;
     }
-    int result = av_frame_make_writable(s.frame);
+    int result = Ff().av_frame_make_writable(s.frame);
     if (result < 0)
     {
         error = "cannot reuse the frame: " + AvError(result);
@@ -228,9 +248,9 @@ bool VideoEncoder::EncodeFrame(const std::uint8_t* rgba, int sourceWidth, int so
     const std::uint8_t* source[1] = {bottomUp ? rgba + static_cast<std::ptrdiff_t>(sourceHeight - 1) * stride
                                               : rgba};
     const int sourceStride[1] = {bottomUp ? -stride : stride};
-    sws_scale(s.scale, source, sourceStride, 0, sourceHeight, s.frame->data, s.frame->linesize);
+    Ff().sws_scale(s.scale, source, sourceStride, 0, sourceHeight, s.frame->data, s.frame->linesize);
     s.frame->pts = m_frames;
-    result = avcodec_send_frame(s.codec, s.frame);
+    result = Ff().avcodec_send_frame(s.codec, s.frame);
     if (result < 0)
     {
         error = "cannot encode the frame: " + AvError(result);
@@ -245,7 +265,7 @@ bool VideoEncoder::Drain(bool flushing, std::string& error)
     State& s = *m_state;
     for (;;)
     {
-        int result = avcodec_receive_packet(s.codec, s.packet);
+        int result = Ff().avcodec_receive_packet(s.codec, s.packet);
         if (result == AVERROR(EAGAIN) || (flushing && result == AVERROR_EOF))
         {
             return true;
@@ -261,9 +281,9 @@ bool VideoEncoder::Drain(bool flushing, std::string& error)
         {
             s.packet->duration = 1;
         }
-        av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
+        Ff().av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
         s.packet->stream_index = s.stream->index;
-        result = av_interleaved_write_frame(s.format, s.packet);
+        result = Ff().av_interleaved_write_frame(s.format, s.packet);
         if (result < 0)
         {
             error = "cannot write the clip: " + AvError(result);
@@ -280,7 +300,7 @@ bool VideoEncoder::Finish(std::string& error)
         error = "no frame was recorded";
         return false;
     }
-    int result = avcodec_send_frame(s.codec, nullptr);
+    int result = Ff().avcodec_send_frame(s.codec, nullptr);
     if (result < 0)
     {
         error = "cannot flush the encoder: " + AvError(result);
@@ -290,13 +310,13 @@ bool VideoEncoder::Finish(std::string& error)
     {
         return false;
     }
-    result = av_write_trailer(s.format);
+    result = Ff().av_write_trailer(s.format);
     if (result < 0)
     {
         error = "cannot finish the clip: " + AvError(result);
         return false;
     }
-    result = avio_closep(&s.format->pb);
+    result = Ff().avio_closep(&s.format->pb);
     s.ioOpen = false;
     if (result < 0)
     {

@@ -11,7 +11,8 @@ namespace tw
 // One video clip being written with FFmpeg: RGBA frames in, a finished file out.
 //
 // The codec is chosen at run time from what the installed libavcodec can encode: H.264 (libx264)
-// in MP4, else VP9, else VP8, both in WebM. The clip is written to "<path>.part" and renamed to
+// in MP4, else VP9, else VP8, both in WebM; a file name that names a container (".webm", ".mkv")
+// gets the best of those that container holds. The clip is written to "<path>.part" and renamed to
 // `path` only when Finish succeeds, so a file under the final name is always complete; a clip
 // that fails (or is destroyed unfinished) removes its partial file. The width and height are
 // rounded down to even numbers (4:2:0 video); frames are scaled to that size.
@@ -31,7 +32,8 @@ public:
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
-    // The best codec this libavcodec can encode with; null when there is none.
+    // The best codec this libavcodec can encode with; null when there is none or FFmpeg cannot be
+    // loaded (FFmpegLibrary). The first call loads FFmpeg.
     static const Codec* BestCodec();
     // Opens a clip of `width` x `height` pixels at `framesPerSecond`. Null, with `error` set, when
     // the size is unusable or the file or the encoder cannot be opened.

@@ -1,6 +1,7 @@
 #include "platform/video/VideoRecordingPlatform.h"
 
 #include "platform/core/Log.h"
+#include "platform/video/FFmpegLibrary.h"
 #include "platform/video/VideoEncoder.h"
 
 #include <algorithm>
@@ -21,8 +22,7 @@
 namespace tw
 {
 
-VideoRecordingPlatform::VideoRecordingPlatform(std::filesystem::path folder)
-    : m_folder(std::move(folder)), m_available(!m_folder.empty() && EncoderAvailable())
+VideoRecordingPlatform::VideoRecordingPlatform(std::filesystem::path folder) : m_folder(std::move(folder))
 {
     for (int i = 0; i < SLOTS; ++i)
     {
@@ -46,6 +46,13 @@ VideoRecordingPlatform::~VideoRecordingPlatform()
 bool VideoRecordingPlatform::EncoderAvailable()
 {
     return VideoEncoder::BestCodec() != nullptr;
+}
+
+bool VideoRecordingPlatform::WaitUntilReady()
+{
+    std::unique_lock lock(m_mutex);
+    m_workDone.wait(lock, [this] { return m_ready; });
+    return m_available.load();
 }
 
 bool VideoRecordingPlatform::HasRecording() const
@@ -100,7 +107,12 @@ void VideoRecordingPlatform::StartRecording()
 bool VideoRecordingPlatform::StartRecordingTo(const std::filesystem::path& path, int framesPerSecond,
                                               bool keepEveryFrame)
 {
-    if (!m_available || m_recording || framesPerSecond <= 0)
+    if (m_recording || framesPerSecond <= 0 || path.empty())
+    {
+        return false;
+    }
+    WaitUntilReady();
+    if (!m_encoderAvailable.load())
     {
         return false;
     }
@@ -279,6 +291,22 @@ void VideoRecordingPlatform::Work()
     // the frame down. (Its own threads, made when a clip opens, inherit this.)
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
+    {
+        const bool encoder = VideoEncoder::BestCodec() != nullptr;
+        std::lock_guard lock(m_mutex);
+        m_encoderAvailable = encoder;
+        m_available = encoder && !m_folder.empty();
+        m_ready = true;
+        if (!encoder)
+        {
+            const std::string& why = FFmpegLibrary::LoadError();
+            m_logInfos.push_back(
+                Concat("recording: ", why.empty() ? "FFmpeg has no H.264, VP9 or VP8 encoder" : why,
+                       "; recording is unavailable"));
+        }
+    }
+    m_workDone.notify_all();
+
     std::unique_ptr<VideoEncoder> encoder;
     Clip clip;
     bool clipFailed = false;

@@ -4,6 +4,7 @@
 #include "platform/services/RecordingPlatform.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -33,7 +34,9 @@ class VideoEncoder;
 // the first frame's size: empty on success, "code|message" on failure. A clip that fails later
 // (the disk fills, the encoder breaks) stops recording, logs one error line and leaves no file
 // under its final name. Unavailable (IsAvailable false) when this libavcodec has no usable encoder
-// or no folder was given. Main thread only, except the worker's own work.
+// or no folder was given, and until the worker has loaded FFmpeg (a moment after construction; it
+// is loaded off the main thread so the game's start does not wait for it). Main thread only,
+// except the worker's own work.
 class VideoRecordingPlatform final : public RecordingPlatform
 {
 public:
@@ -48,9 +51,12 @@ public:
     VideoRecordingPlatform(const VideoRecordingPlatform&) = delete;
     VideoRecordingPlatform& operator=(const VideoRecordingPlatform&) = delete;
 
+    // Loads FFmpeg on the calling thread if nothing has yet.
     static bool EncoderAvailable();
+    // Waits until the worker has loaded FFmpeg; returns IsAvailable().
+    bool WaitUntilReady();
 
-    bool IsAvailable() const override { return m_available; }
+    bool IsAvailable() const override { return m_available.load(); }
     bool IsRecording() const override { return m_recording; }
     bool HasRecording() const override;
     // A new numbered clip in the folder.
@@ -60,7 +66,7 @@ public:
     void ViewRecording() override;
     bool PollStarted(std::string& errorData) override;
 
-    // A clip at `path`; false when unavailable or already recording.
+    // A clip at `path` (no folder needed); false without an encoder or while recording.
     bool StartRecordingTo(const std::filesystem::path& path, int framesPerSecond, bool keepEveryFrame);
     // Stops recording and waits until the worker has finished every clip; true when the last clip
     // was written.
@@ -114,7 +120,8 @@ private:
     void Report();
 
     const std::filesystem::path m_folder;
-    const bool m_available;
+    std::atomic<bool> m_encoderAvailable{false};
+    std::atomic<bool> m_available{false}; // numbered clips also need the folder
 
     // Main thread.
     bool m_recording = false;
@@ -137,6 +144,7 @@ private:
     int m_commandHead = 0;
     int m_commandCount = 0;
     bool m_working = false; // the worker is busy with a command
+    bool m_ready = false;   // FFmpeg loaded (or found missing)
     std::deque<Clip> m_clipsToOpen;
     std::deque<std::string> m_startAnswers;
     std::deque<std::string> m_logErrors;

@@ -73,9 +73,9 @@ TEST(SceneList, LastExactMatchWinsAndTheFirstEntryIsTheFallback)
     EXPECT_EQ(SceneList::BuildIndexFromName({}, "Boot"), -1);
 }
 
-TEST(SRScenes, Holds106UniqueScenesAtTheirBuildIndices)
+TEST(SRScenes, Holds106GameScenesAndTheGalleryAtTheirBuildIndices)
 {
-    ASSERT_EQ(SRScenes::Entries().size(), 106u);
+    ASSERT_EQ(SRScenes::Entries().size(), 107u);
     std::set<std::string_view> names;
     for (std::size_t i = 0; i < SRScenes::Entries().size(); ++i)
     {
@@ -97,6 +97,7 @@ TEST(SRScenes, Holds106UniqueScenesAtTheirBuildIndices)
     }
     EXPECT_EQ(SRScenes::NewARUpdate_GR01().BuildIndex(), 103);
     EXPECT_EQ(SRScenes::NewARUpdate_GR03().BuildIndex(), 105);
+    EXPECT_EQ(SRScenes::UIGallery().BuildIndex(), 106) << "the development gallery follows the game's scenes";
 }
 
 TEST(SRResources, GameplayContentsOfTheAreaKindAreTheSeventeenAreasInCatalogueOrder)

@@ -5,7 +5,12 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern "C"
@@ -148,6 +153,7 @@ TEST_F(VideoRecordingTest, AWholeRunClipDecodesWithEveryFrameAndItsSize)
     test::LogCapture log;
     {
         VideoRecordingPlatform platform(m_temp.Path());
+        EXPECT_TRUE(platform.WaitUntilReady()) << "FFmpeg loads on the worker, a moment after construction";
         ASSERT_TRUE(platform.IsAvailable());
         ASSERT_TRUE(platform.StartRecordingTo(path, 30, true));
         EXPECT_TRUE(platform.IsRecording());
@@ -171,9 +177,29 @@ TEST_F(VideoRecordingTest, AWholeRunClipDecodesWithEveryFrameAndItsSize)
     EXPECT_EQ(clip.codec, std::string(VideoEncoder::BestCodec()->encoder) == "libx264" ? "h264" : clip.codec);
 }
 
+TEST_F(VideoRecordingTest, AWebmNameGetsACodecWebmHolds)
+{
+    if (avcodec_find_encoder_by_name("libvpx-vp9") == nullptr &&
+        avcodec_find_encoder_by_name("libvpx") == nullptr)
+    {
+        GTEST_SKIP() << "no VP9 or VP8 encoder";
+    }
+    const auto path = m_temp.Path() / "run.webm";
+    {
+        VideoRecordingPlatform platform(m_temp.Path());
+        ASSERT_TRUE(platform.StartRecordingTo(path, 30, true));
+        Feed(platform, BottomBlueTopRed(64, 48), 64, 48, 6);
+        ASSERT_TRUE(platform.FinishAndWait());
+    }
+    const Decoded clip = Decode(path);
+    EXPECT_EQ(clip.frames, 6);
+    EXPECT_TRUE(clip.codec == "vp9" || clip.codec == "vp8" || clip.codec.find("libvpx") == 0) << clip.codec;
+}
+
 TEST_F(VideoRecordingTest, LiveClipsAreNumberedInTheFolderAtThirtyFramesASecond)
 {
     VideoRecordingPlatform platform(m_temp.Path());
+    ASSERT_TRUE(platform.WaitUntilReady());
     int viewed = 0;
     auto connection = platform.OnViewRecording().Subscribe([&](const std::filesystem::path&) { ++viewed; });
     const auto frame = BottomBlueTopRed(64, 48);
@@ -239,16 +265,69 @@ TEST_F(VideoRecordingTest, FailedClipsAnswerTheStartLogOnceAndLeaveNoFile)
     }
 }
 
+TEST_F(VideoRecordingTest, AClipThatFailsMidwayIsNotKept)
+{
+    // In a child whose files may not grow past 64 KiB, as on a full disk: noise does not compress,
+    // so the clip outgrows the limit after a few frames.
+    const auto path = m_temp.Path() / "full.mp4";
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::vector<std::uint8_t> noise(160 * 96 * 4);
+        std::mt19937 random(7);
+        test::LogCapture log;
+        bool written = true;
+        {
+            VideoRecordingPlatform platform(m_temp.Path());
+            platform.StartRecordingTo(path, 30, true);
+            for (int i = 0; i < 120 && platform.IsRecording(); ++i)
+            {
+                for (auto& byte : noise)
+                {
+                    byte = static_cast<std::uint8_t>(random());
+                }
+                if (platform.WantsFrame(1.0f / 30.0f))
+                {
+                    platform.SubmitFrame(noise.data(), 160, 96);
+                }
+            }
+            written = platform.FinishAndWait();
+        }
+        const bool leftovers =
+            std::filesystem::exists(path) || std::filesystem::exists(path.string() + ".part");
+        _exit(written ? 1 : leftovers ? 2 : log.Errors() != 1 ? 3 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_NE(WEXITSTATUS(status), 1) << "the clip must not be reported as written";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "no file is left under either name";
+    EXPECT_NE(WEXITSTATUS(status), 3) << "exactly one error line";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(VideoRecordingPlatformTest, WithoutAFolderItIsUnavailableAndSaysSo)
 {
     VideoRecordingPlatform platform({});
+    platform.WaitUntilReady();
     EXPECT_FALSE(platform.IsAvailable());
-    EXPECT_FALSE(platform.StartRecordingTo("/tmp/never.mp4", 30, true));
     platform.StartRecording();
     std::string answer;
     ASSERT_TRUE(platform.PollStarted(answer));
     EXPECT_EQ(answer.rfind("1|", 0), 0u) << answer;
     EXPECT_FALSE(platform.IsRecording());
+    if (VideoRecordingPlatform::EncoderAvailable())
+    {
+        test::TempDir temp;
+        EXPECT_TRUE(platform.StartRecordingTo(temp.Path() / "named.mp4", 30, true))
+            << "a clip with its own path needs no folder";
+        platform.SubmitFrame(BottomBlueTopRed(32, 32).data(), 32, 32);
+        EXPECT_TRUE(platform.FinishAndWait());
+        EXPECT_TRUE(std::filesystem::exists(temp.Path() / "named.mp4"));
+    }
 }
 
 } // namespace

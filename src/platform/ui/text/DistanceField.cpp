@@ -12,9 +12,12 @@ constexpr float INF = 1e20f;
 }
 
 void DistanceField::Build(const std::uint8_t* coverage, int width, int height, int pitch, int spread,
-                          std::vector<std::uint8_t>& out)
+                          std::vector<std::uint8_t>& out, int supersample)
 {
-    const int w = width + 2 * spread, h = height + 2 * spread;
+    const int ss = std::max(supersample, 1);
+    const int pad = spread * ss;
+    // The grid is padded to whole output texels.
+    const int w = (width + 2 * pad + ss - 1) / ss * ss, h = (height + 2 * pad + ss - 1) / ss * ss;
     const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     // Squared distances to the nearest inside (m_outside) and outside (m_inside) point.
     m_outside.assign(cells, INF);
@@ -24,8 +27,7 @@ void DistanceField::Build(const std::uint8_t* coverage, int width, int height, i
         for (int x = 0; x < width; ++x)
         {
             const float a = static_cast<float>(coverage[y * pitch + x]) / 255.0f;
-            const std::size_t i =
-                static_cast<std::size_t>(y + spread) * w + static_cast<std::size_t>(x + spread);
+            const std::size_t i = static_cast<std::size_t>(y + pad) * w + static_cast<std::size_t>(x + pad);
             if (a >= 1.0f)
             {
                 m_outside[i] = 0;
@@ -47,14 +49,30 @@ void DistanceField::Build(const std::uint8_t* coverage, int width, int height, i
     m_z.resize(static_cast<std::size_t>(longest) + 1);
     Transform(m_outside, w, h);
     Transform(m_inside, w, h);
-    out.resize(cells);
-    const float scale = 0.5f / static_cast<float>(spread);
-    for (std::size_t i = 0; i < cells; ++i)
+    // Each output texel averages the signed distances of its ss x ss grid cells.
+    const int ow = w / ss, oh = h / ss;
+    out.resize(static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh));
+    const float scale = 0.5f / static_cast<float>(pad) / static_cast<float>(ss * ss);
+    for (int oy = 0; oy < oh; ++oy)
     {
-        const float d = std::sqrt(m_outside[i]) - std::sqrt(m_inside[i]); // > 0 outside
-        const float v = std::clamp(0.5f - d * scale, 0.0f, 1.0f);
-        out[i] = static_cast<std::uint8_t>(std::lround(v * 255.0f));
+        for (int ox = 0; ox < ow; ++ox)
+        {
+            float sum = 0;
+            for (int sy = 0; sy < ss; ++sy)
+            {
+                for (int sx = 0; sx < ss; ++sx)
+                {
+                    const std::size_t i =
+                        static_cast<std::size_t>(oy * ss + sy) * w + static_cast<std::size_t>(ox * ss + sx);
+                    sum += std::sqrt(m_outside[i]) - std::sqrt(m_inside[i]); // > 0 outside
+                }
+            }
+            const float v = std::clamp(0.5f - sum * scale, 0.0f, 1.0f);
+            out[static_cast<std::size_t>(oy) * ow + ox] = static_cast<std::uint8_t>(std::lround(v * 255.0f));
+        }
     }
+    m_width = ow;
+    m_height = oh;
 }
 
 void DistanceField::Transform(std::vector<float>& grid, int width, int height)

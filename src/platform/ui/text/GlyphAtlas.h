@@ -26,21 +26,27 @@ struct AtlasGlyph
 class GlyphAtlas
 {
 public:
-    static constexpr int SIZE = 2048;    // texels along a side
-    static constexpr int BASE_SIZE = 48; // pixels per em the fields are rasterised at
-    static constexpr int SPREAD = 6;     // texels from the edge at which the field reaches 0 or 1
-    static constexpr int PADDING = 1;    // empty texels between neighbouring fields
+    static constexpr int DEFAULT_SIZE = 2048; // texels along a side
+    static constexpr int BASE_SIZE = 48;      // pixels per em the fields are rasterised at
+    static constexpr int SPREAD = 6;          // texels from the edge at which the field reaches 0 or 1
+    static constexpr int PADDING = 1;         // empty texels between neighbouring fields
 
-    GlyphAtlas();
+    explicit GlyphAtlas(int size = DEFAULT_SIZE);
 
     // The glyph `glyph` of `file` (registered under `fileSlot`), rasterised on first call. Null
-    // when it cannot be rasterised or no longer fits (logged once).
+    // when it cannot be rasterised or does not fit; Full() then says which.
     const AtlasGlyph* Find(int fileSlot, const FontFile& file, std::uint32_t glyph);
+    // True once a glyph did not fit, until Clear.
+    bool Full() const { return m_full; }
+    // Forgets every glyph and empties the texels (the version changes).
+    void Clear();
+
+    int Size() const { return m_size; }
 
     const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
     std::uint32_t Version() const { return m_version; }
     // Texels holding glyphs so far (packing included), for measurements.
-    std::int64_t UsedTexels() const { return static_cast<std::int64_t>(m_shelfY + m_shelfHeight) * SIZE; }
+    std::int64_t UsedTexels() const { return static_cast<std::int64_t>(m_shelfY + m_shelfHeight) * m_size; }
     int GlyphCount() const { return static_cast<int>(m_glyphs.size()); }
 
 private:
@@ -51,7 +57,8 @@ private:
     std::unordered_map<std::uint64_t, AtlasGlyph> m_glyphs;
     std::vector<std::uint8_t> m_pixels;
     std::uint32_t m_version = 1;
-    bool m_fullReported = false;
+    int m_size;
+    bool m_full = false;
     // Shelf packing: fields fill rows left to right; a row is as tall as its tallest field.
     int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
 };

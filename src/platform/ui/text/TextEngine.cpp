@@ -26,7 +26,7 @@ enum FileSlot
 };
 
 constexpr const char* FILE_ROLES[] = {"display", "body", "Chinese, Japanese and Korean", "fallback", "icon"};
-constexpr const char* FACE_NAMES[] = {"Display", "Body", "Icon"};
+constexpr const char* FACE_NAMES[] = {"Display", "Body", "Icon", "Cjk", "Fallback"};
 
 std::string FromEnvironment(const char* name, const char* fallback)
 {
@@ -37,6 +37,13 @@ std::string FromEnvironment(const char* name, const char* fallback)
 float Snap(float v, float pixelsPerUnit)
 {
     return pixelsPerUnit > 0 ? std::round(v * pixelsPerUnit) / pixelsPerUnit : v;
+}
+
+// Sizes are clamped to what a screen can show; NaN reads as 0 (nothing drawn).
+float SaneSize(float size)
+{
+    constexpr float LARGEST = 4096.0f;
+    return size > 0 ? std::min(size, LARGEST) : 0.0f;
 }
 
 float AlignFactor(int alignment)
@@ -67,8 +74,8 @@ TextEngine& TextEngine::Instance()
     return s_instance;
 }
 
-TextEngine::TextEngine(FontFiles files)
-    : m_paths(std::move(files)), m_atlas(std::make_unique<GlyphAtlas>()),
+TextEngine::TextEngine(FontFiles files, int atlasSize)
+    : m_paths(std::move(files)), m_atlas(std::make_unique<GlyphAtlas>(std::clamp(atlasSize, 64, 8192))),
       m_shaper(std::make_unique<TextShaper>()), m_lines(std::make_unique<TextLineBreaker>())
 {
 }
@@ -97,6 +104,8 @@ void TextEngine::OpenFonts()
         {DISPLAY_FILE, CJK_FILE, FALLBACK_FILE},
         {BODY_FILE, CJK_FILE, FALLBACK_FILE},
         {ICON_FILE, FALLBACK_FILE, -1},
+        {CJK_FILE, FALLBACK_FILE, -1},
+        {FALLBACK_FILE, -1, -1},
     }};
     for (int face = 0; face < static_cast<int>(TextFace::NumFaces); ++face)
     {
@@ -124,6 +133,9 @@ void TextEngine::Layout(std::string_view utf8, const TextSettings& settings, flo
                         float pixelsPerUnit, TextLayoutResult& out)
 {
     OpenFonts();
+    boxWidth = std::isfinite(boxWidth) ? boxWidth : 0.0f;
+    boxHeight = std::isfinite(boxHeight) ? boxHeight : 0.0f;
+    pixelsPerUnit = std::isfinite(pixelsPerUnit) ? pixelsPerUnit : 0.0f;
     out.quads.clear();
     out.fontSize = settings.fontSize;
     out.preferredWidth = out.preferredHeight = 0;
@@ -140,13 +152,13 @@ void TextEngine::Layout(std::string_view utf8, const TextSettings& settings, flo
     const FontChoice choice{files.data(), stack.files.data(), stack.count};
     out.missingGlyphs = m_shaper->Shape(utf8, choice);
     m_face = face;
-    m_lineSpacing = settings.lineSpacing > 0 ? settings.lineSpacing : 1.0f;
+    m_lineSpacing = settings.lineSpacing > 0 && settings.lineSpacing < 100 ? settings.lineSpacing : 1.0f;
 
-    float size = std::max(settings.fontSize, 0.0f);
+    float size = SaneSize(settings.fontSize);
     if (settings.autoSize)
     {
-        const float lo = std::max(std::min(settings.minSize, settings.maxSize), 0.0f);
-        const float hi = std::max(settings.minSize, settings.maxSize);
+        const float lo = std::min(SaneSize(settings.minSize), SaneSize(settings.maxSize));
+        const float hi = std::max(SaneSize(settings.minSize), SaneSize(settings.maxSize));
         if (Fits(hi, boxWidth, boxHeight, settings.wrap))
         {
             size = hi;
@@ -176,17 +188,41 @@ void TextEngine::Layout(std::string_view utf8, const TextSettings& settings, flo
         }
     }
     out.fontSize = size;
-    if (size <= 0 || stack.count == 0)
+    if (!(size > 0) || stack.count == 0)
     {
         return;
     }
     BreakLines(size, boxWidth, settings.wrap);
+    // Still full from a text that alone overflowed the atlas: no more clearing, or every layout
+    // would clear it again.
+    const bool wasFull = m_atlas->Full();
     EmitQuads(settings, size, boxWidth, boxHeight, pixelsPerUnit, out);
+    if (m_atlas->Full() && !wasFull)
+    {
+        // Make room: start the atlas afresh with this text's glyphs; every other text sees the
+        // generation change and lays itself out again.
+        if (!m_atlasResetReported)
+        {
+            Log::Warning(Concat("TextEngine: the glyph atlas (", m_atlas->Size(), "x", m_atlas->Size(),
+                                ") is full; it is cleared and every text is laid out again"));
+            m_atlasResetReported = true;
+        }
+        m_atlas->Clear();
+        ++m_generation;
+        out.quads.clear();
+        EmitQuads(settings, size, boxWidth, boxHeight, pixelsPerUnit, out);
+        if (m_atlas->Full() && !m_atlasFullReported)
+        {
+            Log::Error(Concat("TextEngine: one text needs more glyphs than the atlas (", m_atlas->Size(), "x",
+                              m_atlas->Size(), ") holds; the rest are left out"));
+            m_atlasFullReported = true;
+        }
+    }
 }
 
 bool TextEngine::BreakLines(float size, float boxWidth, bool wrap)
 {
-    const float maxWidth = wrap && boxWidth > 0 ? boxWidth / size : 0.0f;
+    const float maxWidth = wrap && boxWidth > 0 && std::isfinite(boxWidth) ? boxWidth / size : 0.0f;
     return m_lines->Break(m_shaper->Glyphs(), maxWidth);
 }
 
@@ -238,6 +274,11 @@ void TextEngine::EmitQuads(const TextSettings& settings, float size, float boxWi
             {
                 continue;
             }
+            if (g.hidden)
+            {
+                pen += g.advance * size;
+                continue;
+            }
             const AtlasGlyph* atlasGlyph = m_atlas->Find(g.file, *m_files[g.file], g.glyph);
             if (atlasGlyph && atlasGlyph->visible)
             {
@@ -259,12 +300,17 @@ void TextEngine::EmitQuads(const TextSettings& settings, float size, float boxWi
 
 int TextEngine::AtlasWidth() const
 {
-    return GlyphAtlas::SIZE;
+    return m_atlas->Size();
 }
 
 int TextEngine::AtlasHeight() const
 {
-    return GlyphAtlas::SIZE;
+    return m_atlas->Size();
+}
+
+std::uint32_t TextEngine::AtlasGeneration() const
+{
+    return m_generation;
 }
 
 const std::uint8_t* TextEngine::AtlasPixels() const

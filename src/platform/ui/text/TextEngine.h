@@ -23,14 +23,17 @@ class TextLineBreaker;
 //
 // Fonts: each TextFace is a stack of font files; every character is drawn by the first file of its
 // face's stack that has it (Display and Body: Comfortaa, then WenQuanYi Micro Hei for Chinese,
-// Japanese and Korean, then DejaVu Sans; Icon: Material Icons, then DejaVu Sans). Files open on the
-// first Layout. A file that does not open is logged once, with its path, and the next file of the
-// stack serves; a character that no file has is drawn as the last file's missing-glyph box and
-// counted in TextLayoutResult::missingGlyphs.
+// Japanese and Korean, then DejaVu Sans; Icon: Material Icons, then DejaVu Sans; Cjk: WenQuanYi
+// Micro Hei, then DejaVu Sans; Fallback: DejaVu Sans alone, so a gallery can show each font). Files open on
+// the first Layout. A file that does not open is logged once, with its path, and the next file of the stack
+// serves; a character that no file has is drawn as the last file's missing-glyph box and counted in
+// TextLayoutResult::missingGlyphs.
 //
-// Atlas: glyphs are rasterised on first use as signed distance fields (see GlyphAtlas.h), so one
-// rasterisation serves every size. AtlasVersion changes whenever glyphs are added; re-upload the
-// texture then. When the atlas is full, the glyphs that do not fit are logged once and left out.
+// Atlas: glyphs are rasterised on first use as signed distance fields (see GlyphAtlas.cpp), so one
+// rasterisation serves every size. AtlasVersion changes whenever texels change; re-upload the
+// texture then. When a text needs a glyph that no longer fits, the atlas is cleared (logged once)
+// and that text laid out again; AtlasGeneration then changes, and every layout made before it is
+// stale: lay those texts out again before drawing them.
 //
 // Allocation: Layout of a text whose glyphs are all in the atlas allocates nothing once `out` and
 // the engine's scratch storage have grown to the text's length. Main thread only.
@@ -52,7 +55,8 @@ public:
     // The engine the UI uses, created with FontFiles::Defaults() on first call.
     static TextEngine& Instance();
 
-    explicit TextEngine(FontFiles files = FontFiles::Defaults());
+    // atlasSize: texels along the atlas's side (tests use small ones).
+    explicit TextEngine(FontFiles files = FontFiles::Defaults(), int atlasSize = 2048);
     ~TextEngine();
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
@@ -67,12 +71,15 @@ public:
 
     // The atlas: AtlasWidth x AtlasHeight bytes, rows from the top. Distance-field texels hold
     // 0.5 (128) on a glyph's edge, more inside; AtlasSpread atlas texels from the edge the value
-    // reaches 0 or 1. A shader draws coverage = smoothstep(0.5 - w, 0.5 + w, texel) with w about
-    // 0.7 * fwidth(texel), which antialiases at every scale.
+    // reaches 0 or 1. A shader draws coverage = clamp((texel - 0.5) / w + 0.5, 0, 1), where w is
+    // the field's change over one screen pixel: (atlas texels per pixel) / (2 * AtlasSpread),
+    // from fwidth of the texture coordinates (README.md). Not from fwidth(texel): that is about
+    // 0 on the ridge of a stem thinner than a pixel, and the stem vanishes.
     int AtlasWidth() const;
     int AtlasHeight() const;
     const std::uint8_t* AtlasPixels() const;
     std::uint32_t AtlasVersion() const;
+    std::uint32_t AtlasGeneration() const;
     bool AtlasIsDistanceField() const;
     float AtlasSpread() const;
     float AtlasEdgeValue() const { return 0.5f; }
@@ -119,6 +126,9 @@ private:
     // The face and line spacing of the text being laid out.
     int m_face = 0;
     float m_lineSpacing = 1.0f;
+    std::uint32_t m_generation = 1;
+    bool m_atlasResetReported = false;
+    bool m_atlasFullReported = false;
 };
 
 } // namespace tw

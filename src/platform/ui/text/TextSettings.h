@@ -7,9 +7,11 @@ namespace tw
 // that cover what its first face lacks (CJK, then DejaVu Sans).
 enum class TextFace
 {
-    Display, // headings, buttons, numbers: Comfortaa Bold
-    Body,    // paragraphs, labels: Comfortaa Regular
-    Icon,    // Material Icons: an icon's name ("pause") or its codepoint draws the icon
+    Display,  // headings, buttons, numbers: Comfortaa Bold
+    Body,     // paragraphs, labels: Comfortaa Regular
+    Icon,     // Material Icons: an icon's name ("pause") or its codepoint draws the icon
+    Cjk,      // WenQuanYi Micro Hei first (Chinese, Japanese, Korean, and its own Latin)
+    Fallback, // DejaVu Sans alone: the last font of every stack, shown by itself
     NumFaces
 };
 

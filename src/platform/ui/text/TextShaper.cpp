@@ -67,7 +67,7 @@ int TextShaper::Shape(std::string_view text, const FontChoice& fonts)
                 if (choice < 0)
                 {
                     // Nobody has it: the last font draws its missing-glyph box, and it is counted.
-                    choice = runChoice >= 0 ? runChoice : fonts.count - 1;
+                    choice = fonts.count - 1;
                     missing += (c >= 0x20 && !textchar::IsJoining(c) && c != 0x200B) ? 1 : 0;
                 }
             }
@@ -133,6 +133,13 @@ void TextShaper::MarkBreaks(std::string_view text, std::size_t firstGlyph, std::
         std::size_t at = g.cluster;
         const char32_t c = utf8::Decode(text, at);
         g.space = textchar::IsBreakingSpace(c);
+        if (c < 0x20 || c == 0x7F)
+        {
+            // Fonts have no glyphs for control characters: a tab advances one em, the rest nothing.
+            g.hidden = true;
+            g.advance = c == '\t' ? 1.0f : 0.0f;
+            g.xOffset = g.yOffset = 0;
+        }
         const bool clusterStart = k == firstGlyph || m_glyphs[k - 1].cluster != g.cluster;
         if (!clusterStart || g.cluster <= paragraphStart)
         {

@@ -21,6 +21,7 @@ struct ShapedGlyph
     bool space = false;        // a breaking space: hangs past the line's end
     bool breakBefore = false;  // a line may start with this glyph
     bool hardBreak = false;    // an explicit newline, not a glyph
+    bool hidden = false;       // a control character: advance only, no ink (no font draws them)
 };
 
 // The fonts a text may be drawn with, first choice first.

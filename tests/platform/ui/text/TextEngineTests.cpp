@@ -1,3 +1,4 @@
+#include "platform/ui/text/DistanceField.h"
 #include "platform/ui/text/FontFile.h"
 #include "platform/ui/text/IconNames.h"
 #include "platform/ui/text/TextCharClass.h"
@@ -10,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <hb.h>
+#include <limits>
 #include <string>
 
 namespace tw
@@ -292,11 +295,25 @@ TEST(TextFallback, EveryLanguageDrawsWithNoMissingGlyph)
     }
 }
 
+TEST(TextFallback, EachFontOfTheStacksCanBeShownByItself)
+{
+    const TextEngine::FontFiles files = TextEngine::FontFiles::Defaults();
+    EXPECT_EQ(Engine().PrimaryFontPath(TextFace::Display), files.display);
+    EXPECT_EQ(Engine().PrimaryFontPath(TextFace::Body), files.body);
+    EXPECT_EQ(Engine().PrimaryFontPath(TextFace::Cjk), files.cjk);
+    EXPECT_EQ(Engine().PrimaryFontPath(TextFace::Fallback), files.fallback);
+    EXPECT_EQ(Engine().PrimaryFontPath(TextFace::Icon), files.icons);
+    // The same word in two fonts has two widths.
+    EXPECT_NE(Width("Tumbleworks", TextFace::Cjk), Width("Tumbleworks", TextFace::Fallback));
+}
+
 TEST(TextFallback, AMissingFontLogsOnceAndTheNextServes)
 {
-    TextEngine::FontFiles files = TextEngine::FontFiles::Defaults();
+    ::setenv("TUMBLEWORKS_FONT_DISPLAY", "/nonexistent/Display.ttf", 1);
+    const TextEngine::FontFiles files = TextEngine::FontFiles::Defaults();
+    ::unsetenv("TUMBLEWORKS_FONT_DISPLAY");
+    ASSERT_EQ(files.display, "/nonexistent/Display.ttf") << "the environment overrides a font's path";
     const std::string cjkPath = files.cjk;
-    files.display = "/nonexistent/Display.ttf";
     test::LogCapture log;
     TextEngine engine(files);
     TextLayoutResult r;
@@ -346,6 +363,52 @@ TEST(TextFallback, MalformedUtf8ReadsAsReplacementCharacters)
     TextLayoutResult r;
     Engine().Layout(bad, Settings(TextFace::Body, 20), 100, 100, 1, r);
     EXPECT_EQ(r.missingGlyphs, 0) << "DejaVu Sans draws U+FFFD";
+
+    // Control characters draw nothing (no missing-glyph boxes); a tab advances one em.
+    TextLayoutResult tab, plain;
+    Engine().Layout("a\tb\x01", Settings(TextFace::Body, 20), 0, 0, 0, tab);
+    Engine().Layout("ab", Settings(TextFace::Body, 20), 0, 0, 0, plain);
+    EXPECT_EQ(tab.quads.size(), 2u);
+    EXPECT_EQ(tab.missingGlyphs, 0);
+    EXPECT_NEAR(tab.preferredWidth - plain.preferredWidth, 20.0f, 0.5f);
+}
+
+TEST(TextAutoSize, SettingsOutOfRangeStillLayOutSanely)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Bad
+    {
+        const char* rule;
+        float fontSize, minSize, maxSize, boxW, boxH, lineSpacing;
+        bool autoSize;
+    };
+    const Bad cases[] = {
+        {"a NaN font size draws nothing", nan, 10, 20, 100, 100, 1, false},
+        {"a negative font size draws nothing", -5, 10, 20, 100, 100, 1, false},
+        {"a NaN range draws nothing", 20, nan, nan, 100, 100, 1, true},
+        {"an enormous maximum is clamped", 20, 10, 1e30f, 100, 100, 1, true},
+        {"a range given backwards is read forwards", 20, 40, 10, 100, 100, 1, true},
+        {"an infinite box neither wraps nor limits", 20, 10, 40, inf, nan, 1, true},
+        {"a NaN line spacing reads as single", 20, 10, 40, 100, 100, nan, false},
+    };
+    for (const Bad& c : cases)
+    {
+        TextSettings s = Settings(TextFace::Body, c.fontSize);
+        s.autoSize = c.autoSize;
+        s.minSize = c.minSize;
+        s.maxSize = c.maxSize;
+        s.lineSpacing = c.lineSpacing;
+        TextLayoutResult r;
+        Engine().Layout("Play again", s, c.boxW, c.boxH, nan, r);
+        EXPECT_TRUE(std::isfinite(r.fontSize) && r.fontSize >= 0 && r.fontSize <= 4096) << c.rule;
+        for (const TextGlyphQuad& q : r.quads)
+        {
+            ASSERT_TRUE(std::isfinite(q.x0) && std::isfinite(q.y0) && std::isfinite(q.x1) &&
+                        std::isfinite(q.y1))
+                << c.rule;
+        }
+        EXPECT_TRUE(std::isfinite(r.preferredWidth) && std::isfinite(r.preferredHeight)) << c.rule;
+    }
 }
 
 TEST(TextAllocation, RelayingCachedGlyphsAllocatesNothing)
@@ -378,6 +441,54 @@ TEST(TextAllocation, RelayingCachedGlyphsAllocatesNothing)
     EXPECT_EQ(r.quads.size(), 14u);
 }
 
+TEST(TextAtlas, DistanceFieldsMeasureEuclideanDistanceFromTheEdge)
+{
+    // A square whose outermost pixels are half covered, as an antialiased edge through their
+    // centres (x and y = 10.5 and 29.5), inside a 40 x 40 bitmap.
+    const auto square = [](int size, int from, int to)
+    {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size), 0);
+        for (int y = from; y < to; ++y)
+        {
+            for (int x = from; x < to; ++x)
+            {
+                const bool edge = x == from || y == from || x == to - 1 || y == to - 1;
+                pixels[static_cast<std::size_t>(y * size + x)] = edge ? 128 : 255;
+            }
+        }
+        return pixels;
+    };
+    const std::vector<std::uint8_t> coverage = square(40, 10, 30);
+    constexpr int SPREAD = 6;
+    DistanceField field;
+    std::vector<std::uint8_t> out;
+    field.Build(coverage.data(), 40, 40, 40, SPREAD, out);
+    ASSERT_EQ(field.Width(), 40 + 2 * SPREAD);
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(field.Width() * field.Height()));
+    const auto value = [&](int x, int y) { // bitmap coordinates
+        return static_cast<float>(out[(y + SPREAD) * field.Width() + x + SPREAD]) / 255.0f;
+    };
+    const auto expected = [](float signedDistance) { // > 0 outside
+        return std::clamp(0.5f - signedDistance / (2.0f * SPREAD), 0.0f, 1.0f);
+    };
+    const float tolerance = 1.5f / 255.0f;
+    EXPECT_NEAR(value(10, 20), 0.5f, 0.02f) << "on the edge";
+    EXPECT_NEAR(value(7, 20), expected(3), tolerance) << "three texels left of the edge";
+    EXPECT_NEAR(value(13, 20), expected(-3), tolerance) << "three texels inside";
+    EXPECT_NEAR(value(32, 31), expected(std::hypot(3.0f, 2.0f)), 0.01f)
+        << "past a corner the distance is to the corner";
+    EXPECT_EQ(value(-SPREAD, -SPREAD), 0.0f) << "beyond the spread the field is empty";
+    EXPECT_EQ(value(20, 20), 1.0f) << "deep inside the field is full";
+
+    // From a bitmap twice as large, the field keeps the same geometry at half the resolution.
+    // Its edge at 20.5 large pixels is at 10.25 field texels.
+    const std::vector<std::uint8_t> big = square(80, 20, 60);
+    field.Build(big.data(), 80, 80, 80, SPREAD, out, 2);
+    ASSERT_EQ(field.Width(), 40 + 2 * SPREAD);
+    EXPECT_NEAR(value(7, 20), expected(2.75f), tolerance);
+    EXPECT_NEAR(value(13, 20), expected(-3.25f), tolerance);
+}
+
 TEST(TextAtlas, NewGlyphsBumpTheVersionAndCachedOnesDoNot)
 {
     TextEngine engine;
@@ -404,6 +515,39 @@ TEST(TextAtlas, NewGlyphsBumpTheVersionAndCachedOnesDoNot)
         inside = std::max<int>(inside, at(q.u0 + (q.u1 - q.u0) * t, q.v0 + (q.v1 - q.v0) * 0.7f));
     }
     EXPECT_GT(inside, 128) << "the bar of the A is inside the glyph";
+}
+
+TEST(TextAtlas, AFullAtlasIsClearedAndTheTextThatNeededRoomIsComplete)
+{
+    test::LogCapture log;
+    TextEngine engine(TextEngine::FontFiles::Defaults(), 256); // about sixteen CJK fields
+    TextLayoutResult first, second;
+    engine.Layout("关卡完成点击继续", Settings(TextFace::Body, 30), 0, 0, 0, first);
+    const std::uint32_t generation = engine.AtlasGeneration();
+    EXPECT_EQ(first.quads.size(), 8u);
+    engine.Layout("下一个谜题日本語テスト", Settings(TextFace::Body, 30), 0, 0, 0, second);
+    EXPECT_NE(engine.AtlasGeneration(), generation) << "the earlier layouts are stale now";
+    EXPECT_EQ(second.quads.size(), 11u) << "the text that needed room has every glyph";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    // Laid out again, the first text fits beside the second's glyphs or clears the atlas again;
+    // either way it is complete.
+    engine.Layout("关卡完成点击继续", Settings(TextFace::Body, 30), 0, 0, 0, first);
+    EXPECT_EQ(first.quads.size(), 8u);
+
+    // One text bigger than the whole atlas keeps what fits, says so once, and stops clearing.
+    std::string huge;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 60; ++c)
+    {
+        huge += static_cast<char>(0xE0 | (c >> 12));
+        huge += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        huge += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    engine.Layout(huge, Settings(TextFace::Body, 30), 0, 0, 0, second);
+    EXPECT_LT(second.quads.size(), 60u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "more glyphs than the atlas"));
+    const std::uint32_t after = engine.AtlasGeneration();
+    engine.Layout("关卡", Settings(TextFace::Body, 30), 0, 0, 0, first);
+    EXPECT_EQ(engine.AtlasGeneration(), after);
 }
 
 } // namespace

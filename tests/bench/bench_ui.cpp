@@ -1,0 +1,151 @@
+// UI budgets: the development gallery (every widget, every font, the icons and a running clock) on
+// SDL's offscreen driver (Mesa's software rasteriser), 1280x720.
+//
+//   ui_frame_ms_gallery        processor time per frame, over every rasteriser thread, of laying
+//                              out, batching and drawing the gallery (goal <= 2)
+//   ui_build_ms_gallery        the layout and batching alone, on the main thread, for reading the
+//                              one above
+//   ui_draw_calls_gallery      draw calls the gallery's UI costs (goal <= 10)
+//   ui_vertices_gallery        vertices of the gallery's one stream, for reading the others
+//   ui_allocations_per_frame   heap allocations per steady-state frame, with the clock's text
+//                              changing every frame (goal 0)
+
+#include "platform/core/World.h"
+#include "platform/device/Screen.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/GLRenderBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIGallery.h"
+#include "platform/ui/UISystem.h"
+#include "support/AllocationCounter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <epoxy/gl.h>
+
+namespace
+{
+using namespace tw;
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+constexpr int WARM_UP_FRAMES = 30;
+constexpr int FRAMES = 300;
+
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+int main()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowSettings settings;
+    settings.width = WIDTH;
+    settings.height = HEIGHT;
+    settings.mode = WindowMode::Offscreen;
+    settings.vsync = false;
+    auto window = Window::Create(settings);
+    auto backend = window ? GLRenderBackend::Create() : nullptr;
+    if (!backend)
+    {
+        std::fprintf(stderr, "bench_ui: no GL context on the offscreen driver\n");
+        return 1;
+    }
+    Renderer renderer(std::move(backend));
+    renderer.SetScreenSize(WIDTH, HEIGHT);
+    Screen::SetSize(WIDTH, HEIGHT);
+
+    World world;
+    world.MakeCurrent();
+    InputSystem input;
+    InputSystem::Install(&input);
+    UISystem ui;
+    ui.SetRenderer(&renderer);
+    world.AddSystem(&ui);
+    world.AddSystem(&input);
+    GameObject* root = world.CreateObject("GalleryCanvas");
+    root->AddComponent<Canvas>();
+    auto* scaler = root->AddComponent<CanvasScaler>();
+    scaler->SetReferenceResolution({WIDTH, HEIGHT});
+    const UIGallery* gallery = root->AddComponent<UIGallery>();
+
+    CameraData camera;
+    camera.backgroundColor = Color::Black();
+    double buildSeconds = 0.0;
+    auto frame = [&]
+    {
+        const double t0 = ThreadCpuSeconds();
+        world.Step(1.0f / 60.0f);
+        buildSeconds += ThreadCpuSeconds() - t0;
+        renderer.BeginFrame();
+        renderer.AddCamera(camera);
+        renderer.EndFrame();
+        glFinish();
+    };
+    for (int i = 0; i < WARM_UP_FRAMES; ++i)
+    {
+        frame();
+    }
+    const int layoutsBefore = gallery->Clock() ? gallery->Clock()->LayoutCount() : 0;
+
+    // The camera's clear alone, to take out of the UI's cost.
+    const double clearStart = ProcessCpuSeconds();
+    ui.SetRenderer(nullptr);
+    for (int i = 0; i < FRAMES; ++i)
+    {
+        renderer.BeginFrame();
+        renderer.AddCamera(camera);
+        renderer.EndFrame();
+        glFinish();
+    }
+    const double clearSeconds = ProcessCpuSeconds() - clearStart;
+    ui.SetRenderer(&renderer);
+
+    buildSeconds = 0.0;
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const double start = ProcessCpuSeconds();
+    for (int i = 0; i < FRAMES; ++i)
+    {
+        frame();
+    }
+    const double seconds = ProcessCpuSeconds() - start;
+    const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
+    const int layouts = (gallery->Clock() ? gallery->Clock()->LayoutCount() : 0) - layoutsBefore;
+
+    std::printf("ui_frame_ms_gallery %.3f\n", (seconds - clearSeconds) * 1000.0 / FRAMES);
+    std::printf("ui_build_ms_gallery %.3f\n", buildSeconds * 1000.0 / FRAMES);
+    std::printf("ui_draw_calls_gallery %d\n", renderer.Stats().uiDrawCalls);
+    std::printf("ui_vertices_gallery %d\n", renderer.Stats().uiVertices);
+    std::printf("ui_allocations_per_frame %g\n", static_cast<double>(allocations) / FRAMES);
+    if (layouts < FRAMES / 2)
+    {
+        std::fprintf(stderr,
+                     "bench_ui: the clock was laid out %d times in %d frames; it should change every frame\n",
+                     layouts, FRAMES);
+        return 1;
+    }
+
+    world.DestroyAllObjects();
+    world.RemoveSystem(&input);
+    world.RemoveSystem(&ui);
+    InputSystem::Install(nullptr);
+    return 0;
+}
