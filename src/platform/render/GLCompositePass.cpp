@@ -106,8 +106,15 @@ bool GLCompositePass::CanUpscale(const CameraData& camera)
 
 void GLCompositePass::BeginFrame()
 {
+    // A buffer the last frame did not draw into is of a size gone by (the render scale stepped,
+    // the window was resized): its memory goes.
     for (SceneBuffer& b : m_buffers)
     {
+        if (b.fbo != 0 && !b.used)
+        {
+            glFinish(); // as in SceneBufferFor: the memory goes now, not after the last frame
+            Release(b);
+        }
         b.used = false;
     }
 }
@@ -123,17 +130,32 @@ GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int hei
             return b;
         }
     }
-    // Replace a buffer no target used last frame, else the first one.
-    SceneBuffer* slot = &m_buffers[0];
+    // A buffer no target used this frame yet goes first, so that a new size replaces the old
+    // one's memory rather than adding to it; else a free slot, else the first one.
+    SceneBuffer* slot = nullptr;
     for (SceneBuffer& b : m_buffers)
     {
-        if (b.fbo == 0 || !b.used)
+        if (b.fbo != 0 && !b.used)
         {
             slot = &b;
             break;
         }
     }
+    for (SceneBuffer& b : m_buffers)
+    {
+        if (!slot && b.fbo == 0)
+        {
+            slot = &b;
+        }
+    }
+    slot = slot ? slot : &m_buffers[0];
     SceneBuffer& b = *slot;
+    if (b.fbo != 0)
+    {
+        // A software rasteriser may still be drawing the last frame into the buffer, and frees
+        // its memory only once done: wait, so that the old size is gone before the new one comes.
+        glFinish();
+    }
     Release(b);
     while (glGetError() != GL_NO_ERROR)
     {

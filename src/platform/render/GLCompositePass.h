@@ -14,8 +14,8 @@ struct RenderStats;
 // The scene buffers cameras draw into (8-bit colour that the shaders write display-encoded, with
 // depth; multisampled when asked), and the pass that brings a target's scene buffer onto the
 // target after its last camera: FXAA when that camera asks for it, then its post effects. Up to
-// four buffers are kept, one per size and sample count in use. Needs the GL context current; must
-// be destroyed before it.
+// four buffers are kept, one per size and sample count the last frame used. Needs the GL context current;
+// must be destroyed before it.
 class GLCompositePass
 {
 public:
@@ -39,7 +39,7 @@ public:
     bool Initialize();
     // Whether the upscaling composite for the camera builds (it is built on the first ask).
     bool CanUpscale(const CameraData& camera);
-    // A new frame: buffers no target asks for this frame may be replaced.
+    // A new frame: buffers the last frame did not use are released.
     void BeginFrame();
     // The buffer of that size and sample count, made (cleared) when none is kept; check
     // `complete` when the size is unusual.

@@ -40,12 +40,12 @@ struct UIPanel
 
 // A white box with sharp edges in front of the camera, a dark panel over part of the view and
 // white text on the panel.
-void Scene(Renderer& r, const Material& white, const Mesh& box)
+void Scene(Renderer& r, const Material& white, const Mesh& box, bool fxaa = true)
 {
     CameraData camera;
     camera.position = {0, 0, -10};
     camera.backgroundColor = Color::Black();
-    camera.fxaa = true;
+    camera.fxaa = fxaa;
     r.AddCamera(camera);
     r.DrawMesh(box, white, Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(0, 0, 30), {3, 3, 3}));
     r.DrawRect({20, 150, 200, 60}, {0.1f, 0.1f, 0.2f, 1.0f});
