@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/LevelResultLog.h"
+#include "app/UIScriptRunner.h"
 #include "app/WindowFrontEnd.h"
 #include "debug/DebugOptions.h"
 #include "game/GameController.h"
@@ -31,6 +32,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/UISystem.h"
 #include "platform/video/VideoRecordingPlatform.h"
 #include "services/DeepLinks.h"
 #include "services/DisableAnalyticsAtStartup.h"
@@ -137,6 +139,23 @@ void Application::CreateSystems()
     m_inputSystem = std::make_unique<InputSystem>();
     InputSystem::Install(m_inputSystem.get());
     m_world->AddSystem(m_inputSystem.get());
+    if (!m_options.uiScript.empty())
+    {
+        // Before the UI's system, so a script's pointer reaches the event system in its own frame.
+        m_uiScript = std::make_unique<UIScriptRunner>(
+            UIScript::Load(m_options.uiScript), *m_inputSystem, nullptr,
+            [this](const std::filesystem::path& file, std::string& error)
+            {
+                if (!m_frontEnd)
+                {
+                    error = "screenshots need a renderer: run without --headless (SDL_VIDEODRIVER=offscreen "
+                            "renders without a display)";
+                    return false;
+                }
+                return m_frontEnd->WriteScreenshot(file);
+            });
+        m_world->AddSystem(m_uiScript.get());
+    }
     m_physicsSystem = std::make_unique<PhysicsSystem>(*m_world);
     // The project's collision matrix: an element's click box is for the touch ray only, and
     // never touches anything.
@@ -146,6 +165,9 @@ void Application::CreateSystems()
         m_physicsSystem->Physics().IgnoreLayerCollision(clickable, layer);
     }
     m_world->AddSystem(m_physicsSystem.get());
+    // The UI takes this frame's pointer presses at the frame's start, before the level's elements.
+    m_uiSystem = std::make_unique<UISystem>();
+    m_world->AddSystem(m_uiSystem.get());
 
     // Headless runs never touch a sound device; otherwise OpenAL, which falls back to a silent
     // device by itself when there is no sound card.
@@ -342,12 +364,12 @@ int Application::RunWindowed()
             return 1;
         }
         m_frontEnd->Present(DeviceInfo::TargetFrameRate());
-        if (last)
+        if (last || ScriptFinished())
         {
             break;
         }
     }
-    return ReplayExitCode();
+    return ExitCode();
 }
 
 int Application::RunHeadless()
@@ -355,13 +377,28 @@ int Application::RunHeadless()
     const float dt = m_options.dt;
     for (int frame = 0; m_options.frames < 0 || frame < m_options.frames; ++frame)
     {
-        if (s_quitRequested || (m_replaySystem && m_replaySystem->Finished()))
+        if (s_quitRequested || (m_replaySystem && m_replaySystem->Finished()) || ScriptFinished())
         {
             break;
         }
         m_world->Step(dt);
     }
-    return ReplayExitCode();
+    return ExitCode();
+}
+
+bool Application::ScriptFinished() const
+{
+    return m_uiScript && m_uiScript->Finished();
+}
+
+int Application::ExitCode()
+{
+    if (!m_uiScript)
+    {
+        return ReplayExitCode();
+    }
+    m_uiScript->Abort("the run ended before the script did");
+    return m_uiScript->ExitCode();
 }
 
 int Application::ReplayExitCode() const
@@ -389,12 +426,18 @@ void Application::Shutdown()
         m_world->SendApplicationQuit();
         FinishRecording();
         m_sdlInput.reset();
+        if (m_uiSystem)
+        {
+            m_uiSystem->SetRenderer(nullptr);
+        }
         m_frontEnd.reset();
         // Objects first, while the systems they unregister from exist; then the systems, while
         // the world they detach from exists; then the world.
         m_world->DestroyAllObjects();
         m_replaySystem.reset();
+        m_uiScript.reset();
         m_physicsSystem.reset();
+        m_uiSystem.reset();
         InputSystem::Install(nullptr);
         m_inputSystem.reset();
         m_audioSystem.reset();
@@ -432,6 +475,7 @@ int Application::Run()
         {
             m_sdlInput->LoadMappings(dataDir / "gamecontrollerdb.txt");
         }
+        m_uiSystem->SetRenderer(&m_frontEnd->GetRenderer());
         m_frontEnd->SetEventHandler(
             [this](const SDL_Event& event)
             {

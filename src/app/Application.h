@@ -15,6 +15,8 @@ class PhysicsSystem;
 class SdlInput;
 class WindowFrontEnd;
 class TweenSystem;
+class UISystem;
+class UIScriptRunner;
 class VideoRecordingPlatform;
 } // namespace tw
 
@@ -44,6 +46,9 @@ private:
     int RunHeadless();
     int RunWindowed();
     int ReplayExitCode() const;
+    // The run's exit code once the frame loop has ended: the UI script's, else the replay's.
+    int ExitCode();
+    bool ScriptFinished() const;
     void Shutdown();
 
     void CreateSystems();
@@ -61,6 +66,8 @@ private:
     std::unique_ptr<SdlInput> m_sdlInput;
     std::unique_ptr<LevelResultLog> m_resultLog;
     std::unique_ptr<ReplaySystem> m_replaySystem;
+    std::unique_ptr<UISystem> m_uiSystem;
+    std::unique_ptr<UIScriptRunner> m_uiScript;
     VideoRecordingPlatform* m_recorder = nullptr; // installed as the recording platform
 };
 

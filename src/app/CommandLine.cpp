@@ -98,7 +98,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         }
         else if (flag == "--level" || flag == "--record" || flag == "--replay" || flag == "--screenshot" ||
                  flag == "--data-dir" || flag == "--link" || flag == "--device-model" ||
-                 flag == "--record-video")
+                 flag == "--ui-script" || flag == "--record-video")
         {
             if (!value(v))
             {
@@ -109,10 +109,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
                 result.error = flag + " needs a non-empty value";
                 return result;
             }
-            std::string* targets[] = {&o.level,   &o.record, &o.replay,      &o.screenshot,
-                                      &o.dataDir, &o.link,   &o.deviceModel, &o.recordVideo};
-            const char* names[] = {"--level",    "--record", "--replay",       "--screenshot",
-                                   "--data-dir", "--link",   "--device-model", "--record-video"};
+            std::string* targets[] = {&o.level, &o.record,      &o.replay,   &o.screenshot, &o.dataDir,
+                                      &o.link,  &o.deviceModel, &o.uiScript, &o.recordVideo};
+            const char* names[] = {"--level", "--record",       "--replay",    "--screenshot",  "--data-dir",
+                                   "--link",  "--device-model", "--ui-script", "--record-video"};
             for (size_t k = 0; k < std::size(names); ++k)
             {
                 if (flag == names[k])
@@ -197,6 +197,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     {
         result.error = "--record and --replay cannot be used together";
     }
+    else if (!o.uiScript.empty() && !o.replay.empty())
+    {
+        result.error = "--ui-script and --replay cannot be used together: a replay is the run's only input";
+    }
     else if (!o.recordVideo.empty() && o.headless)
     {
         result.error = "--record-video needs a renderer: drop --headless (SDL_VIDEODRIVER=offscreen renders "
@@ -221,9 +225,12 @@ std::string UsageText()
            "  --device-model S        the device model to report\n"
            "  --safe-area X,Y,W,H     the safe area to report, in pixels\n"
            "  --log-level LEVEL       info, warning or error\n"
+           "  --developer-panel       open the developer panel (F1 toggles it)\n"
+           "  --ui-script FILE        after the boot, run the UI commands in FILE (wait, wait-screen,\n"
+           "                          wait-popup, click, click-text, press, key, expect-text,\n"
+           "                          screenshot, dump); exits 0 when every line passed, else 1\n"
            "  --achievements          print each achievement's progress from the data folder and exit\n"
            "  --record-video FILE     record the run to a video clip (with --replay: render the replay)\n"
-           "  --developer-panel       open the developer panel (F1 toggles it)\n"
            "  --help, --version\n";
 }
 

@@ -32,9 +32,10 @@ struct AppOptions
     std::string deviceModel;      // --device-model S
     std::optional<Rect> safeArea; // --safe-area X,Y,W,H
     std::string logLevel;         // --log-level info|warning|error
+    bool developerPanel = false;  // --developer-panel: open the developer panel from the start
+    std::string uiScript;         // --ui-script FILE: drive the UI by a script after the boot
     bool achievements = false;    // --achievements: print each achievement's progress and exit
     std::string recordVideo;      // --record-video FILE: record the run to a video clip
-    bool developerPanel = false;  // --developer-panel: open the developer panel from the start
     bool help = false;
     bool version = false;
 };

@@ -252,8 +252,7 @@ bool WindowFrontEnd::WriteScreenshot(const std::filesystem::path& path)
 
 void WindowFrontEnd::Present(int targetFrameRate)
 {
-    // The clip is the game's view: read before the developer panel is drawn over it.
-    FeedRecorder();
+    FeedRecorder(); // clips show the game, not the developer panel
     DrawDeveloperPanel();
     m_window->SwapBuffers();
     m_panelDrawn = false;

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Ray.h"
+#include "platform/ui/EventSystem.h"
 
 #include <algorithm>
 
@@ -274,7 +275,9 @@ void InteractiveElementController::UpdateElementToggling()
     InputUtility::ForeachActiveTouch(
         [this](const Touch& touch)
         {
-            if (touch.phase == TouchPhase::Began)
+            // A press on the UI is the UI's: an element behind a button is not recoloured.
+            const EventSystem* events = EventSystem::Current();
+            if (touch.phase == TouchPhase::Began && !(events && events->IsPointerOverUI(touch.position)))
             {
                 ToggleElementTypeOfElementAtPosition(touch.position);
             }

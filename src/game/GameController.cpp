@@ -23,6 +23,7 @@
 #include "services/GameServicesController.h"
 #include "services/PrivacyController.h"
 #include "services/RecordingController.h"
+#include "ui/UIController.h"
 
 namespace tw
 {
@@ -44,6 +45,10 @@ GameController* GameController::Instance()
 LoadingController* GameController::GetLoadingController() const
 {
     return m_loadingController.Get();
+}
+UIController* GameController::GetUIController() const
+{
+    return m_uiController.Get();
 }
 GameData* GameController::GetGameData() const
 {
@@ -145,6 +150,7 @@ Routine GameController::Boot()
     {
         services->Initialise();
     }
+    m_uiController = CreateUI();
     m_loadPhase = 5;
     co_await NextFrame{};
 
@@ -164,7 +170,11 @@ void GameController::Update()
     }
     if (!s_createdOnDemand && !m_shownFirstScreen)
     {
-        // The UI controller shows the first screen once it exists.
+        // There are no developer options yet to skip the splash screens.
+        if (UIController* ui = GetUIController())
+        {
+            ui->ShowScreen(UIController::ScreenType::CompanySplash);
+        }
         m_shownFirstScreen = true;
     }
     // Until the HUD's buttons exist, the arrow keys are RED (left) and BLUE (right).
@@ -176,6 +186,24 @@ void GameController::Update()
     {
         RestartLevel();
     }
+}
+
+UIController* GameController::CreateUI()
+{
+    World& world = GetGameObject().GetWorld();
+    if (UIController* existing = world.FindFirstObjectOfType<UIController>())
+    {
+        return existing;
+    }
+    const std::string_view path = SRResources::Templates::UI().Path();
+    GameObject* root = SceneLoader::Instantiate(world, path);
+    UIController* ui = root ? root->GetComponent<UIController>() : nullptr;
+    if (root && !ui)
+    {
+        Log::Error(
+            Concat(path, ": the UI template has no UIController on its root; the game runs without its UI"));
+    }
+    return ui;
 }
 
 void GameController::HandleLevelReset(Level& level)

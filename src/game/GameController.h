@@ -20,6 +20,7 @@ class LastBallTriggerController;
 class Level;
 class LevelData;
 class LoadingController;
+class UIController;
 class PrivacyController;
 class RecordingController;
 
@@ -29,7 +30,8 @@ class RecordingController;
 //
 // Boot phases (m_loadPhase after each step): 0 services started (waits for the analytics
 // client); 1 continues; 2 loading and the per-level controllers; 3 game data and device quality;
-// 4 platform-service controllers; 5 services initialised and the UI; 6 loaded.
+// 4 platform-service controllers; 5 services initialised and the UI; 6 loaded. On the first frame
+// after loading, a controller from the boot scene shows the first screen (CompanySplash).
 class GameController : public Component
 {
 public:
@@ -53,6 +55,8 @@ public:
     bool GameLanguageIsEnglish() const;
 
     LoadingController* GetLoadingController() const;
+    // The UI root's controller from boot phase 5 on; null before, or when the UI template has none.
+    UIController* GetUIController() const;
     GameData* GetGameData() const;
     ContinueController* GetContinueController() const;
     BallController* GetBallController() const;
@@ -78,6 +82,8 @@ public:
 
 private:
     Routine Boot();
+    // An existing UIController of the loaded scenes, else a new UI from the "UI" template.
+    UIController* CreateUI();
     void HandleLevelReset(Level& level);
 
     static Ref<GameController> s_instance;
@@ -85,6 +91,7 @@ private:
     static bool s_isApplicationIsQuitting;
 
     Ref<LoadingController> m_loadingController;
+    Ref<UIController> m_uiController;
     Ref<GameData> m_gameData;
     Ref<ContinueController> m_continueController;
     Ref<BallController> m_ballController;

@@ -14,7 +14,9 @@
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/UITypes.h"
 #include "services/ServiceTypes.h"
+#include "ui/UIFrameworkTypes.h"
 
 namespace tw
 {
@@ -36,6 +38,7 @@ void RegisterGameTypes()
     RenderAssets::RegisterComponents(TypeRegistry::Instance());
     RenderAssets::RegisterLoaders(AssetDatabase::Instance());
     RegisterPhysicsTypes();
+    RegisterUITypes();
     RegisterFoundationTypes();
     RegisterBallTypes();
     RegisterElementTypes();
@@ -43,6 +46,7 @@ void RegisterGameTypes()
     RegisterInputTypes();
     RegisterDeviceTypes();
     RegisterServiceTypes();
+    RegisterUIFrameworkTypes();
     TypeRegistry::Instance().RegisterComponent<GameController>("GameController");
     RegisterLevelTypes();
 }

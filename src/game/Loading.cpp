@@ -1,6 +1,8 @@
 #include "game/Loading.h"
 
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Image.h"
+#include "ui/UIExtensions.h"
 
 namespace tw
 {
@@ -22,13 +24,19 @@ void Loading::Update()
     }
     for (size_t i = 0; i < m_loadingIndicators.size(); ++i)
     {
-        m_loadingIndicators[i] = static_cast<int>(i) < status.loadPhase ? ACTIVATED_ALPHA : DEACTIVATED_ALPHA;
+        if (Image* indicator = m_loadingIndicators[i].Get())
+        {
+            UIExtensions::SetAlpha(*indicator, static_cast<int>(i) < status.loadPhase ? ACTIVATED_ALPHA
+                                                                                      : DEACTIVATED_ALPHA);
+        }
     }
 }
 
 float Loading::IndicatorAlpha(int i) const
 {
-    return i >= 0 && i < IndicatorCount() ? m_loadingIndicators[static_cast<size_t>(i)] : 0.0f;
+    const Image* indicator =
+        i >= 0 && i < IndicatorCount() ? m_loadingIndicators[static_cast<size_t>(i)].Get() : nullptr;
+    return indicator ? indicator->Alpha() : 0.0f;
 }
 
 void Loading::Describe(TypeDescriptor<Loading>& d)

@@ -10,6 +10,7 @@ namespace tw
 {
 
 template <typename T> class TypeDescriptor;
+class Image;
 
 // What the loading indicator shows: whether the game controller has finished booting and how many
 // boot phases it has completed.
@@ -26,7 +27,7 @@ struct BootStatus
 // the controller's instance, which creates the controller on demand in a scene without one).
 // Without a provider there is no boot to show and the indicator changes nothing.
 //
-// Each indicator is its alpha value for now; the UI images it will drive take their alpha from it.
+// Each indicator is a UI image of the loading canvas; only its alpha changes.
 class Loading : public Component
 {
 public:
@@ -43,15 +44,15 @@ public:
     void Update() override;
 
     int IndicatorCount() const { return static_cast<int>(m_loadingIndicators.size()); }
-    // The alpha of indicator i; 0 outside the list.
+    // The alpha of indicator i; 0 outside the list or for a missing image.
     float IndicatorAlpha(int i) const;
     GameObject* ContainingCanvas() const { return m_countainingCanvas.Get(); }
 
     static void Describe(TypeDescriptor<Loading>& d);
 
 private:
-    std::vector<float> m_loadingIndicators; // alpha per indicator, in boot-phase order (authored)
-    Ref<GameObject> m_countainingCanvas;    // the canvas that holds them (authored; spelled so)
+    std::vector<Ref<Image>> m_loadingIndicators; // in boot-phase order (authored)
+    Ref<GameObject> m_countainingCanvas;         // the canvas that holds them (authored; spelled so)
 
     static inline BootStatusProvider s_bootStatusProvider = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "ui/UIController.h"
 
 namespace tw
 {
@@ -71,6 +72,10 @@ void Level::Start()
     Reset();
     if (!controller || !controller->CurrentLevelData())
     {
+        if (UIController* ui = controller ? controller->GetUIController() : nullptr)
+        {
+            ui->HideFadePanel();
+        }
         TweenToGameCameraAndThenStartCountdown(nullptr);
     }
 }

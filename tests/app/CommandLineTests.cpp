@@ -47,6 +47,9 @@ TEST(CommandLine, UnderstandsEveryFlag)
     ASSERT_TRUE(o.safeArea.has_value());
     EXPECT_FLOAT_EQ(o.safeArea->y, 44.0f);
     EXPECT_EQ(o.logLevel, "warning");
+    const auto scripted = ParseCommandLine({"--headless", "--ui-script", "menus.uiscript"});
+    ASSERT_EQ(scripted.error, "");
+    EXPECT_EQ(scripted.options.uiScript, "menus.uiscript");
 }
 
 TEST(CommandLine, RejectsMalformedInputWithAMessage)
@@ -65,6 +68,8 @@ TEST(CommandLine, RejectsMalformedInputWithAMessage)
         {"--bogus"},
         {"--level", ""},
         {"--record", "a", "--replay", "b"},
+        {"--ui-script"},
+        {"--ui-script", "s.txt", "--replay", "b"},
     };
     for (const auto& args : bad)
     {

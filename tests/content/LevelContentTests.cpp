@@ -129,4 +129,11 @@ INSTANTIATE_TEST_SUITE_P(Area0, LevelContentTest, ::testing::ValuesIn(LEVELS),
                          [](const ::testing::TestParamInfo<const char*>& param)
                          { return std::string(param.param); });
 
+// Areas 4 to 6: portals, cannons and gravity fields.
+const std::array<const char*, 6> PORTAL_CANNON_FIELD_LEVELS = {"L05_01", "L05_02", "L05_03",
+                                                               "L05_04", "L05_05", "L05_06"};
+INSTANTIATE_TEST_SUITE_P(Areas4To6, LevelContentTest, ::testing::ValuesIn(PORTAL_CANNON_FIELD_LEVELS),
+                         [](const ::testing::TestParamInfo<const char*>& param)
+                         { return std::string(param.param); });
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "game/FoundationTypes.h"
+#include "game/GameTypes.h"
 #include "game/Loading.h"
 #include "game/Timer.h"
 #include "platform/core/World.h"
@@ -19,13 +20,22 @@ BootStatus ReadStatus()
     return s_status;
 }
 
-// The boot scene's loading canvas as content writes it: five indicators and the canvas itself.
+// The boot scene's loading canvas as content writes it: five indicator images and the canvas.
 constexpr const char* LOADING_CANVAS = R"({
   "objects": [
     { "id": 1, "name": "LoadingCanvas",
       "components": [
+        { "type": "Canvas" },
         { "id": 2, "type": "Loading",
-          "fields": { "m_loadingIndicators": [1, 1, 1, 1, 1], "m_countainingCanvas": { "ref": 1 } } }
+          "fields": { "m_loadingIndicators": [{ "ref": 11 }, { "ref": 12 }, { "ref": 13 }, { "ref": 14 }, { "ref": 15 }],
+                      "m_countainingCanvas": { "ref": 1 } } }
+      ],
+      "children": [
+        { "name": "I0", "components": [ { "id": 11, "type": "Image" } ] },
+        { "name": "I1", "components": [ { "id": 12, "type": "Image" } ] },
+        { "name": "I2", "components": [ { "id": 13, "type": "Image" } ] },
+        { "name": "I3", "components": [ { "id": 14, "type": "Image" } ] },
+        { "name": "I4", "components": [ { "id": 15, "type": "Image" } ] }
       ] }
   ]
 })";
@@ -35,7 +45,7 @@ class LoadingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RegisterFoundationTypes();
+        RegisterGameTypes();
         s_status = {};
         Loading::SetBootStatusProvider(&ReadStatus);
         test::LogCapture log;

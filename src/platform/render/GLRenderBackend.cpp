@@ -1,5 +1,6 @@
 #include "platform/render/GLRenderBackend.h"
 
+#include "platform/render/GLUIRenderer.h"
 #include "platform/render/RenderTexture.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::Create()
     return backend;
 }
 
+GLRenderBackend::~GLRenderBackend() = default;
+
 bool GLRenderBackend::Initialize()
 {
     // The programs the first frame of a plain scene needs; the others build on first use.
@@ -29,6 +32,7 @@ bool GLRenderBackend::Initialize()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFrontFace(GL_CW);
+    m_ui = GLUIRenderer::Create();
     return true;
 }
 
@@ -95,6 +99,13 @@ void GLRenderBackend::Render(const RenderFrame& frame)
             m_scene.ForgetProgram();
             groupStart = i + 1;
         }
+    }
+    if (frame.ui && m_ui)
+    {
+        // After every camera and post effect, at the window's full resolution.
+        m_ui->Draw(
+            *frame.ui, [this](const RenderTexture* t) { return m_resources.TargetFbo(t); },
+            [this](const RenderTexture* t) { return t ? m_resources.TargetTexture(*t) : 0u; }, m_stats);
     }
     m_overlay.Render(frame, m_stats);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

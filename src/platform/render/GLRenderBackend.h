@@ -14,12 +14,15 @@
 namespace tw
 {
 
+class GLUIRenderer;
+
 // The OpenGL 3.3 core backend (shaders GLSL ES 3.00 compatible). Per frame, from the frame's
 // RenderPlan: one directional shadow map (GLShadowPass), then each camera into an 8-bit scene
 // buffer that the shaders write display-encoded (exposed, soft-clipped, sRGB), multisampled when
 // the quality preset asks and the camera does not use FXAA (GLScenePass, then GLParticlePass);
 // after the last camera of a target, one composite pass with FXAA and post effects
-// (GLCompositePass); last, the screen overlay over the screen (GLOverlayPass). Built for software
+// (GLCompositePass); then the UI canvases at the window's full resolution (GLUIRenderer); last, the
+// screen overlay over the screen (GLOverlayPass). Built for software
 // rasterisers: every full-screen pass counts, shader variants leave out what a draw does not use
 // (light counts are fixed per variant), and vertex work is kept small because it runs on one
 // thread. Needs the GL context current for its whole life and must be destroyed before the
@@ -29,7 +32,7 @@ class GLRenderBackend final : public RenderBackend
 public:
     // Null, with the compile log as an error, when the shaders do not build.
     static std::unique_ptr<GLRenderBackend> Create();
-    ~GLRenderBackend() override = default;
+    ~GLRenderBackend() override;
     GLRenderBackend(const GLRenderBackend&) = delete;
     GLRenderBackend& operator=(const GLRenderBackend&) = delete;
 
@@ -52,6 +55,7 @@ private:
     GLParticlePass m_particles;
     GLCompositePass m_composite;
     GLOverlayPass m_overlay;
+    std::unique_ptr<GLUIRenderer> m_ui; // the UI canvases (null when its shader failed)
     RenderStats m_stats;
     int m_screenWidth = 0;
     int m_screenHeight = 0;

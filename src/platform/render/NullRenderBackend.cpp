@@ -3,6 +3,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSimulation.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/UIDrawData.h"
 
 namespace tw
 {
@@ -46,6 +47,12 @@ void NullRenderBackend::Render(const RenderFrame& frame)
                 m_stats.particles += particles.simulation->ParticleCount();
             }
         }
+    }
+    if (frame.ui)
+    {
+        m_stats.uiDrawCalls = static_cast<int>(frame.ui->batches.size());
+        m_stats.uiVertices = static_cast<int>(frame.ui->vertices.size());
+        m_stats.drawCalls += m_stats.uiDrawCalls;
     }
     m_stats.overlayTexts = frame.overlayTexts;
     m_stats.overlayRects = frame.overlayRects;

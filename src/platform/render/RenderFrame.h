@@ -17,6 +17,7 @@ class FontAtlas;
 class Material;
 class Mesh;
 class ParticleSimulation;
+struct UIDrawData;
 
 // Light that reaches every surface from the sky above and the ground below, blended by how far
 // the surface faces up (sRGB colours).
@@ -85,6 +86,9 @@ struct RenderFrame
     FontAtlas* font = nullptr; // the atlas the overlay's glyphs sample
     int overlayTexts = 0;
     int overlayRects = 0;
+    // The UI, drawn after the overlay's cameras and post effects and before the overlay, at the
+    // window's full resolution (UIDrawData); null when there is none.
+    const UIDrawData* ui = nullptr;
     QualityPreset quality{};
     int screenWidth = 0;
     int screenHeight = 0;
@@ -101,6 +105,8 @@ struct RenderStats
     int overlayTexts = 0; // DrawText calls that drew
     int overlayRects = 0;
     int overlayQuads = 0; // glyphs and rectangles
+    int uiDrawCalls = 0;  // UI batches drawn (also counted in drawCalls)
+    int uiVertices = 0;
 };
 
 } // namespace tw

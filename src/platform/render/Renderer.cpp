@@ -270,6 +270,7 @@ void Renderer::EndFrame()
     frame.font = &m_font;
     frame.overlayTexts = m_overlayTexts;
     frame.overlayRects = m_overlayRects;
+    frame.ui = m_ui;
     frame.quality = QualitySettings::Current();
     frame.screenWidth = m_screenWidth;
     frame.screenHeight = m_screenHeight;

@@ -57,6 +57,9 @@ public:
     void DrawText(float x, float y, std::string_view text, float pixelSize, const Color& color);
     void DrawRect(const Rect& rect, const Color& color);
     FontAtlas& Font() { return m_font; }
+    // The UI to draw with every frame from now on (kept across frames; null: none). The UI system
+    // owns the data and resets this before it goes.
+    void SetUIDrawData(const UIDrawData* ui) { m_ui = ui; }
     void EndFrame();
 
     // See RenderBackend::ReadPixels.
@@ -76,6 +79,7 @@ private:
     int m_overlayTexts = 0;
     int m_overlayRects = 0;
     FontAtlas m_font;
+    const UIDrawData* m_ui = nullptr;
     EnvironmentSettings m_environment;
     int m_screenWidth = 1280;
     int m_screenHeight = 720;

@@ -1,0 +1,174 @@
+#include "app/UIScriptRunner.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Button.h"
+#include "support/LogCapture.h"
+#include "ui/UIController.h"
+#include "ui/UITestWorld.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace tw
+{
+namespace
+{
+
+// A HUD with a button, a hidden button, a label, and a button under a cover.
+constexpr const char* UI_ROOT = R"({ "objects": [
+  { "id": 1, "name": "UI",
+    "components": [ { "type": "Canvas" },
+      { "type": "CanvasScaler", "fields": { "m_referenceResolution": [1280, 720], "m_matchWidthOrHeight": 1 } },
+      { "type": "UIController" } ],
+    "children": [
+      { "name": "HUDScreen",
+        "components": [ { "type": "RectTransform", "fields": { "m_anchorMin": [0, 0], "m_anchorMax": [1, 1], "m_sizeDelta": [0, 0] } } ],
+        "children": [
+          { "name": "Pause", "components": [
+              { "type": "RectTransform", "fields": { "m_anchoredPosition": [-400, 200], "m_sizeDelta": [100, 60] } },
+              { "type": "Image" }, { "type": "Button" } ] },
+          { "name": "Hidden", "active": false, "components": [
+              { "type": "RectTransform" }, { "type": "Image" }, { "type": "Button" } ] },
+          { "name": "Label", "components": [
+              { "type": "RectTransform", "fields": { "m_anchoredPosition": [400, 200] } }, { "type": "Image" } ] },
+          { "name": "Covered", "components": [
+              { "type": "RectTransform", "fields": { "m_sizeDelta": [100, 60] } }, { "type": "Image" }, { "type": "Button" } ] },
+          { "name": "Cover", "components": [
+              { "type": "RectTransform", "fields": { "m_sizeDelta": [200, 100] } }, { "type": "Image" } ] } ] },
+      { "name": "PauseScreen", "components": [ { "type": "RectTransform" } ] },
+      { "name": "FadePanel", "components": [ { "type": "Image", "fields": { "m_raycastTarget": false } } ] } ] }
+]})";
+
+// The UI above and a runner of one script, in a world whose frame runs the input, the runner and
+// then the UI's system, as the game's does. The runner starts as soon as the UI exists.
+class ScriptHarness
+{
+public:
+    explicit ScriptHarness(const std::string& text)
+    {
+        SceneLoader::BuildObjects(world, nlohmann::json::parse(UI_ROOT), "test.scene.json");
+        ui = world.Find("UI")->GetComponent<UIController>();
+        ui->HideFadePanel();
+        m_click = world.Find("Pause")->GetComponent<Button>()->OnClick().Subscribe([this] { ++clicks; });
+        runner = std::make_unique<UIScriptRunner>(
+            UIScript::Parse(text), env.input, [this](std::string_view line) { output.emplace_back(line); },
+            nullptr, [](World& w) { return w.FindFirstObjectOfType<UIController>() != nullptr; });
+        world.RemoveSystem(&env.ui);
+        world.AddSystem(runner.get());
+        world.AddSystem(&env.ui);
+    }
+    ~ScriptHarness() { test::UITestWorld::DestroyWithNotifications(world); }
+    ScriptHarness(const ScriptHarness&) = delete;
+    ScriptHarness& operator=(const ScriptHarness&) = delete;
+
+    // Runs frames until the script ends (at most `seconds`); returns the last line printed.
+    std::string Run(float seconds = 10.0f)
+    {
+        for (float t = 0.0f; t < seconds && !runner->Finished(); t += FRAME)
+        {
+            world.Step(FRAME);
+        }
+        return output.empty() ? std::string() : output.back();
+    }
+
+    static constexpr float FRAME = test::UITestWorld::FRAME;
+    test::LogCapture log;
+    test::UITestWorld env;
+    World& world = env.world;
+    std::unique_ptr<UIScriptRunner> runner;
+    UIController* ui = nullptr;
+    std::vector<std::string> output;
+    int clicks = 0;
+
+private:
+    ScopedConnection m_click;
+};
+
+TEST(UIScriptRunner, AScriptClicksThroughTheEventSystemAndReportsItsSteps)
+{
+    ScriptHarness h("# a player's visit\n"
+                    "wait 0.25\n"
+                    "click HUDScreen/Pause\n"
+                    "key Escape\n"
+                    "dump\n");
+    EXPECT_EQ(h.Run(), "ui-script ok 4 steps");
+    EXPECT_EQ(h.runner->ExitCode(), 0);
+    EXPECT_EQ(h.clicks, 1) << "the button heard the click";
+    ASSERT_GE(h.output.size(), 2u);
+    const std::string& dump = h.output[h.output.size() - 2];
+    EXPECT_NE(dump.find("HUDScreen/Pause [clickable]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("HUDScreen/Label\n"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("Hidden"), std::string::npos) << "inactive objects are left out";
+}
+
+TEST(UIScriptRunner, APressHoldsThePointerDownForItsDuration)
+{
+    ScriptHarness h("press HUDScreen/Pause 0.5\n");
+    Button* pause = h.world.Find("Pause")->GetComponent<Button>();
+    for (int frame = 0; frame < 15; ++frame)
+    {
+        h.world.Step(ScriptHarness::FRAME);
+    }
+    EXPECT_TRUE(pause->IsPressed()) << "held a quarter of a second in";
+    EXPECT_EQ(h.clicks, 0);
+    EXPECT_EQ(h.Run(), "ui-script ok 1 steps");
+    EXPECT_EQ(h.clicks, 1) << "released over the button: a click";
+}
+
+TEST(UIScriptRunner, TheFirstFailingLineEndsTheRunWithItsReason)
+{
+    struct Case
+    {
+        const char* script;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"wait 0.1\nfly away\n", "ui-script failed at line 2: unknown command 'fly'"},
+        {"wait-screen HUD forever\n", "ui-script failed at line 1: bad seconds 'forever'"},
+        {"wait 0.1\n\nclick HUDScreen/Nothing\n",
+         "ui-script failed at line 3: no object HUDScreen/Nothing below HUDScreen"},
+        {"click Menu/Play\n", "ui-script failed at line 1: no object Menu below the UI root UI"},
+        {"click HUDScreen/Hidden\n", "ui-script failed at line 1: HUDScreen/Hidden is inactive"},
+        {"click HUDScreen/Label\n", "ui-script failed at line 1: HUDScreen/Label is not clickable"},
+        {"click HUDScreen/Covered\n",
+         "ui-script failed at line 1: HUDScreen/Covered is covered at its centre by "
+         "HUDScreen/Cover"},
+        {"click-text Continue\n", "ui-script failed at line 1: no active clickable shows \"Continue\""},
+        {"wait-screen Pause 0.5\n",
+         "ui-script failed at line 1: timed out after 0.5 s waiting for the screen Pause"},
+        {"wait-popup Settings 0.25\n",
+         "ui-script failed at line 1: timed out after 0.25 s waiting for the popup Settings"},
+        {"expect-text HUDScreen/Label 1:00\n",
+         "ui-script failed at line 1: no text under HUDScreen/Label contains \"1:00\" (it has no text)"},
+        {"screenshot shot.png\n", "ui-script failed at line 1: screenshots need a renderer"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        ScriptHarness h(c.script);
+        const std::string last = h.Run();
+        EXPECT_EQ(last.substr(0, std::string(c.line).size()), c.line) << "got: " << last;
+        EXPECT_TRUE(h.runner->Finished());
+        EXPECT_EQ(h.runner->ExitCode(), 1);
+        EXPECT_EQ(h.clicks, 0);
+    }
+}
+
+TEST(UIScriptRunner, WaitScreenPassesOnceTheScreenIsCurrent)
+{
+    ScriptHarness h("wait-screen Pause 2\nwait-screen HUD 2\n");
+    h.world.Step(ScriptHarness::FRAME);
+    h.world.Step(ScriptHarness::FRAME);
+    EXPECT_FALSE(h.runner->Finished());
+    h.ui->ShowScreen(UIController::ScreenType::Pause);
+    h.world.Step(ScriptHarness::FRAME);
+    h.world.Step(ScriptHarness::FRAME);
+    h.ui->ShowScreen(UIController::ScreenType::HUD);
+    EXPECT_EQ(h.Run(), "ui-script ok 2 steps");
+}
+
+} // namespace
+} // namespace tw

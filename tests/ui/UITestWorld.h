@@ -1,0 +1,92 @@
+#pragma once
+
+#include "game/GameTypes.h"
+#include "input/HardwareBackButton.h"
+#include "platform/core/World.h"
+#include "platform/device/Screen.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/tween/TweenService.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UISystem.h"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
+
+namespace tw::test
+{
+
+// A world with the frame's tween, input and UI systems, as the game runs them, for the game's UI
+// framework. Objects are built from content descriptions, the way the UI template authors them.
+class UITestWorld
+{
+public:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    UITestWorld()
+    {
+        RegisterGameTypes();
+        TweenService::Instance().KillAll();
+        HardwareBackButton::Reset();
+        Screen::Reset();
+        world.MakeCurrent();
+        InputSystem::Install(&input);
+        world.AddSystem(&tweens);
+        world.AddSystem(&input);
+        world.AddSystem(&ui);
+        SceneLoader::Install(world);
+    }
+    ~UITestWorld()
+    {
+        DestroyWithNotifications(world);
+        TweenService::Instance().KillAll();
+        HardwareBackButton::Reset();
+        InputSystem::Install(nullptr);
+        Screen::Reset();
+    }
+    UITestWorld(const UITestWorld&) = delete;
+    UITestWorld& operator=(const UITestWorld&) = delete;
+
+    // Builds the objects of a scene description; returns the first one of that name.
+    GameObject* Build(std::string_view json, std::string_view name)
+    {
+        SceneLoader::BuildObjects(world, nlohmann::json::parse(json), "test.scene.json");
+        return world.Find(name);
+    }
+
+    // Destroys every object with its OnDisable and OnDestroy, so canvases and selectables leave the
+    // UI's lists (World::DestroyAllObjects skips the notifications, and the next test's UI system
+    // would meet freed canvases).
+    static void DestroyWithNotifications(World& w)
+    {
+        std::vector<GameObject*> roots;
+        for (const auto& object : w.Objects())
+        {
+            if (object && !object->GetTransform().Parent())
+            {
+                roots.push_back(object.get());
+            }
+        }
+        for (GameObject* root : roots)
+        {
+            w.DestroyImmediate(root);
+        }
+    }
+
+    // Frames of `dt` real seconds until `seconds` have passed.
+    void Run(float seconds, float dt = FRAME)
+    {
+        for (float t = 0.0f; t + 1e-5f < seconds; t += dt)
+        {
+            world.Step(dt);
+        }
+    }
+
+    World world;
+    TweenSystem tweens{TweenService::Instance()};
+    InputSystem input;
+    UISystem ui;
+};
+
+} // namespace tw::test
