@@ -3,12 +3,17 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/RateBox.h"
 #include "services/BroadcastController.h"
+#include "services/BroadcastPanel.h"
 #include "services/BroadcastSystem.h"
 #include "services/DeepLinks.h"
 #include "services/GameServicesController.h"
 #include "services/PrivacyController.h"
 #include "services/RateBoxLocalization.h"
 #include "services/RecordingController.h"
+#include "services/VideoButtons.h"
+#include "services/VideoCameraButton.h"
+#include "services/VideoFeatureToggleButton.h"
+#include "services/VideoPauseResumeButton.h"
 
 namespace tw
 {
@@ -30,6 +35,12 @@ void RegisterServiceTypes()
     registry.RegisterComponent<GameServicesController>("GameServicesController");
     registry.RegisterComponent<RateBox>("RateBox");
     registry.RegisterComponent<RateBoxLocalization>("RateBoxLocalization");
+    registry.RegisterComponent<BroadcastPanel>("BroadcastPanel");
+    registry.RegisterComponent<VideoButtons>("VideoButtons");
+    registry.RegisterComponent<VideoCameraButton>("VideoCameraButton");
+    registry.RegisterComponent<VideoFeatureToggleButton>("VideoFeatureToggleButton");
+    registry.RegisterComponent<VideoPauseResumeButton>("VideoPauseResumeButton");
+    RegisterEnum<VideoButtonsAnimation::DIRECTION>({"UP", "DOWN", "NUM_DIRECTIONS"});
     RegisterEnum<PrivacyController::CheckType>({"Ads", "Analytics"});
     RegisterEnum<PrivacyController::DataUseAllowedState>({"Unchecked", "Checked", "Allowed", "NotAllowed"});
 }

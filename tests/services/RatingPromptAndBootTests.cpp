@@ -5,18 +5,24 @@
 #include "platform/i18n/Localization.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/services/BroadcastPlatform.h"
 #include "platform/services/GameServicesPlatform.h"
 #include "platform/services/RateBox.h"
+#include "platform/services/SimulatedBroadcastPlatform.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/RectTransform.h"
 #include "services/BroadcastController.h"
+#include "services/BroadcastSystem.h"
 #include "services/GameServicesController.h"
 #include "services/GameServicesSignIn.h"
 #include "services/PrivacyController.h"
 #include "services/RateBoxLocalization.h"
 #include "services/RecordingController.h"
+#include "services/VideoButtons.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace tw
 {
@@ -96,9 +102,61 @@ TEST_F(ServicesBootTest, TheRatingPromptTakesItsFiveTextsOnceAtCreation)
     EXPECT_EQ(prompt->RateText(), "Rate it") << "taken once: unloading the language changes nothing";
     Localization::Instance().LoadFolder("Localisation");
 
-    m_world.LoadScene("Systems");
-    m_world.Step(FRAME);
-    EXPECT_NE(m_world.FindFirstObjectOfType<RateBox>(), nullptr) << "the prompt survives scene loads";
+    EXPECT_EQ(prompt->GetGameObject().SceneHandle(), World::DONT_DESTROY_ON_LOAD_SCENE)
+        << "the prompt survives scene loads";
+}
+
+// A video panel with one button in each column, as the level intro has it.
+VideoButtons& MakeVideoPanel(World& world)
+{
+    const char* panel = R"({"objects": [{"id": 1, "name": "VideoPanel",
+      "components": [{"id": 2, "type": "RectTransform"},
+        {"id": 3, "type": "VideoButtons", "fields": {"m_broadcastingRoot": {"ref": 10}, "m_notBroadcastingRoot": {"ref": 20}}}],
+      "children": [
+        {"id": 10, "name": "Broadcasting", "components": [{"id": 11, "type": "RectTransform"}],
+         "children": [{"id": 12, "name": "Stop", "components": [{"id": 13, "type": "RectTransform", "fields": {"m_anchoredPosition": [0, 60]}}]}]},
+        {"id": 20, "name": "NotBroadcasting", "components": [{"id": 21, "type": "RectTransform"}],
+         "children": [{"id": 22, "name": "Play", "components": [{"id": 23, "type": "RectTransform", "fields": {"m_anchoredPosition": [0, 60]}}]}]}]}]})";
+    SceneLoader::BuildObjects(world, nlohmann::json::parse(panel), "video panel");
+    return *world.FindFirstObjectOfType<VideoButtons>(true);
+}
+
+TEST_F(ServicesBootTest, TheVideoPanelHidesWithoutBroadcastingAndOpensWhereItIsAvailable)
+{
+    for (const bool available : {false, true})
+    {
+        GameController::ResetStatics();
+        BroadcastSystem::ResetForNewRun();
+        auto platform = std::make_unique<SimulatedBroadcastPlatform>();
+        platform->SetAvailable(available);
+        BroadcastPlatform::Install(std::move(platform));
+        World world;
+        world.MakeCurrent();
+        PhysicsSystem physics{world};
+        world.AddSystem(&physics);
+        SceneLoader::Install(world);
+        auto* controller = world.CreateObject("GameController")->AddComponent<GameController>();
+        for (int frame = 0; frame < 12 && !controller->Loaded(); ++frame)
+        {
+            world.Step(FRAME);
+        }
+        VideoButtons& panel = MakeVideoPanel(world);
+        world.Step(FRAME);
+        EXPECT_EQ(panel.GetGameObject().ActiveSelf(), available)
+            << "the panel shows only where broadcasting is";
+        if (available)
+        {
+            ASSERT_NE(panel.NotBroadcastingButtons(), nullptr);
+            panel.OnMainButtonPressed();
+            EXPECT_TRUE(panel.NotBroadcastingButtons()->In()) << "not broadcasting: the play column opens";
+            EXPECT_FALSE(panel.BroadcastingButtons()->In());
+        }
+        world.DestroyAllObjects();
+        world.RemoveSystem(&physics);
+        BroadcastPlatform::Install(nullptr);
+        BroadcastSystem::ResetForNewRun();
+    }
+    m_world.MakeCurrent();
 }
 
 TEST_F(ServicesBootTest, ALocalisationWithoutAPromptLogsAndDoesNothing)

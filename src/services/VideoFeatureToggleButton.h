@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
+
+namespace tw
+{
+
+template <typename T> class TypeDescriptor;
+class Image;
+
+// A microphone or front-camera button of the video panel: on, the feature image takes the on
+// colour and the "off" overlay is hidden; off, the feature image greys and the overlay shows.
+class VideoFeatureToggleButton : public Component
+{
+public:
+    void SetState(bool on);
+
+    static void Describe(TypeDescriptor<VideoFeatureToggleButton>& d);
+
+private:
+    Ref<Image> m_featureImage;
+    Ref<Image> m_offImage;
+    Color m_offColour{0.5f, 0.5f, 0.5f, 1.0f};
+    Color m_onColour{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+} // namespace tw

@@ -1,0 +1,27 @@
+#include "services/VideoPauseResumeButton.h"
+
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Image.h"
+
+namespace tw
+{
+
+void VideoPauseResumeButton::Describe(TypeDescriptor<VideoPauseResumeButton>& d)
+{
+    d.Field("m_pauseImage", &VideoPauseResumeButton::m_pauseImage);
+    d.Field("m_resumeImage", &VideoPauseResumeButton::m_resumeImage);
+}
+
+void VideoPauseResumeButton::SetState(bool paused)
+{
+    if (Image* pause = m_pauseImage.Get())
+    {
+        pause->SetAlpha(paused ? 0.0f : 1.0f);
+    }
+    if (Image* resume = m_resumeImage.Get())
+    {
+        resume->SetAlpha(paused ? 1.0f : 0.0f);
+    }
+}
+
+} // namespace tw

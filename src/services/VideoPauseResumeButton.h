@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace tw
+{
+
+template <typename T> class TypeDescriptor;
+class Image;
+
+// The pause/resume button of the video panel: shows the resume image while the broadcast is
+// paused and the pause image while it runs.
+class VideoPauseResumeButton : public Component
+{
+public:
+    void SetState(bool paused);
+
+    static void Describe(TypeDescriptor<VideoPauseResumeButton>& d);
+
+private:
+    Ref<Image> m_pauseImage;
+    Ref<Image> m_resumeImage;
+};
+
+} // namespace tw
