@@ -17,6 +17,7 @@
 #include "platform/ui/UITypes.h"
 #include "services/ServiceTypes.h"
 #include "ui/UIFrameworkTypes.h"
+#include "ui/screens/ScreenTypes.h"
 
 namespace tw
 {
@@ -47,6 +48,7 @@ void RegisterGameTypes()
     RegisterDeviceTypes();
     RegisterServiceTypes();
     RegisterUIFrameworkTypes();
+    RegisterScreenTypes();
     TypeRegistry::Instance().RegisterComponent<GameController>("GameController");
     RegisterLevelTypes();
 }
