@@ -30,9 +30,10 @@ namespace
 namespace fs = std::filesystem;
 
 // The levels that ship so far, each with a replay under assets/Replays.
-const std::array<const char*, 16> LEVELS = {"L01_01", "L01_02", "L01_03", "L01_04", "L01_05", "L01_06",
+const std::array<const char*, 23> LEVELS = {"L01_01", "L01_02", "L01_03", "L01_04", "L01_05", "L01_06",
                                             "L02_01", "L02_02", "L02_03", "L02_04", "L02_05", "L02_06",
-                                            "L03_01", "L03_02", "L03_03", "L03_04"};
+                                            "L03_01", "L03_02", "L03_03", "L03_04", "L03_06", "L04_01",
+                                            "L04_02", "L04_03", "L04_04", "L04_05", "L04_06"};
 // Physics runs differ by a few hundredths between optimisation levels (the replays are recorded on
 // the debug build); the outcome and the medal must not.
 constexpr float TIME_LEFT_TOLERANCE = 1.0f;

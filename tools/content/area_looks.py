@@ -117,6 +117,14 @@ def write_look(assets, area, look):
         overrides = [{"path": path, "component": "MeshRenderer",
                       "fields": {"m_sharedMaterial": f"{base}/Materials/{mat}"}} for path, mat in parts.items()]
         instance = {"template": f"Templates/Geometry/{piece}", "name": piece, "overrides": overrides}
+        if piece == "Backdrop":
+            # A larger painted plane far behind, so that no camera sees past the backdrop's edges.
+            instance["children"] = [{
+                "name": "Distance", "static": True, "position": [0, 0, 6], "scale": [3, 3, 1],
+                "components": [
+                    {"type": "MeshFilter", "fields": {"m_mesh": "Meshes/Box"}},
+                    {"type": "MeshRenderer", "fields": {"m_sharedMaterial": f"{base}/Materials/Backdrop",
+                                                        "m_castShadows": False}}]}]
         write(root / f"{piece}.template.json", json.dumps({"objects": [instance]}, indent=2) + "\n")
 
 
