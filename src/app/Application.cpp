@@ -39,6 +39,7 @@
 #include "services/DisableAnalyticsAtStartup.h"
 #include "services/GameServicesController.h"
 #include "services/RecordingController.h"
+#include "ui/screens/SectionSelectScreen.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -98,6 +99,8 @@ bool Application::Initialise()
         GameServicesController::AchievementIds()));
 
     RegisterGameTypes();
+    // The root menu's back action ends the run.
+    SectionSelectScreen::SetQuitHandler(&Application::RequestQuit);
     DebugOptions::OnStartup(); // before any scene object exists
     DisableAnalyticsAtStartup::OnRuntimeMethodLoad();
     if (!m_options.link.empty())
