@@ -40,6 +40,7 @@
 #include "services/DisableAnalyticsAtStartup.h"
 #include "services/GameServicesController.h"
 #include "services/RecordingController.h"
+#include "ui/screens/SectionSelectScreen.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -99,6 +100,8 @@ bool Application::Initialise()
         GameServicesController::AchievementIds()));
 
     RegisterGameTypes();
+    // The root menu's back action ends the run.
+    SectionSelectScreen::SetQuitHandler(&Application::RequestQuit);
     DebugOptions::OnStartup(); // before any scene object exists
     DisableAnalyticsAtStartup::OnRuntimeMethodLoad();
     if (!m_options.link.empty())

@@ -1,7 +1,11 @@
 #include "ui/screens/ScreenTypes.h"
 
 #include "platform/scene/TypeRegistry.h"
+#include "ui/LocalizedText.h"
 #include "ui/screens/CompanySplashScreen.h"
+#include "ui/screens/RealityLockedPopup.h"
+#include "ui/screens/SectionButton.h"
+#include "ui/screens/SectionSelectScreen.h"
 
 namespace tw
 {
@@ -16,6 +20,10 @@ void RegisterScreenTypes()
     s_done = true;
     TypeRegistry& registry = TypeRegistry::Instance();
     registry.RegisterComponent<CompanySplashScreen>("CompanySplashScreen");
+    registry.RegisterComponent<SectionSelectScreen>("SectionSelectScreen");
+    registry.RegisterComponent<SectionButton>("SectionButton");
+    registry.RegisterComponent<RealityLockedPopup>("RealityLockedPopup");
+    registry.RegisterComponent<LocalizedText>("LocalizedText");
 }
 
 } // namespace tw
