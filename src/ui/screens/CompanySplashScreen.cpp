@@ -2,6 +2,7 @@
 
 #include "game/GameController.h"
 #include "game/Timer.h"
+#include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
