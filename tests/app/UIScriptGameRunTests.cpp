@@ -87,7 +87,7 @@ TEST(UIScriptGameRun, TheGameBootsRunsTheScriptAndPhotographsTheFrame)
         bright += pixels[i] > 8 ? 1 : 0;
     }
     stbi_image_free(pixels);
-    EXPECT_EQ(bright, 0) << "until the screens exist the opaque fade panel covers everything";
+    EXPECT_GT(bright, width * height / 2) << "half a second in, the splash shows through the fading panel";
 }
 
 TEST(UIScriptGameRun, HeadlessRunsReportTheFailingLine)
