@@ -7,7 +7,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <SDL.h>
-#include <array>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <epoxy/gl.h>
@@ -19,18 +18,6 @@ namespace tw
 
 namespace
 {
-constexpr std::array<const char*, 11> LANGUAGE_LABELS{"English",
-                                                      "German",
-                                                      "Italian",
-                                                      "Spanish",
-                                                      "Portuguese",
-                                                      "French",
-                                                      "Chinese (Simplified)",
-                                                      "Chinese (Traditional)",
-                                                      "Japanese",
-                                                      "Korean",
-                                                      "Russian"};
-
 bool IsToggle(const SDL_Event& event)
 {
     if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F1)
@@ -194,8 +181,8 @@ void DeveloperPanel::DrawOptions()
             case DebugOption::Kind::Language:
             {
                 int value = static_cast<int>(option.get(options));
-                if (ImGui::Combo(label.c_str(), &value, LANGUAGE_LABELS.data(),
-                                 static_cast<int>(LANGUAGE_LABELS.size())))
+                const auto names = DebugOptions::LanguageTableNames();
+                if (ImGui::Combo(label.c_str(), &value, names.data(), static_cast<int>(names.size())))
                 {
                     option.set(options, option.Legalise(static_cast<float>(value)));
                 }

@@ -32,17 +32,17 @@ std::unique_ptr<DebugOptions>& Instance()
 }
 
 // Row i is LanguageName i; the localisation tables carry these names.
-constexpr std::array<std::string_view, 11> LANGUAGE_TABLE_NAMES{"English",
-                                                                "German",
-                                                                "Italian",
-                                                                "Spanish",
-                                                                "Portuguese",
-                                                                "French",
-                                                                "Chinese (Simplified)",
-                                                                "Chinese (Traditional)",
-                                                                "Japanese",
-                                                                "Korean",
-                                                                "Russian"};
+constexpr std::array<const char*, 11> LANGUAGE_TABLE_NAMES{"English",
+                                                           "German",
+                                                           "Italian",
+                                                           "Spanish",
+                                                           "Portuguese",
+                                                           "French",
+                                                           "Chinese (Simplified)",
+                                                           "Chinese (Traditional)",
+                                                           "Japanese",
+                                                           "Korean",
+                                                           "Russian"};
 
 // The device quality of the running game, if the boot has made one. Never creates a game
 // controller: the panel must not change what exists.
@@ -69,6 +69,11 @@ DebugOptions& DebugOptions::Current()
 {
     OnStartup();
     return *Instance();
+}
+
+std::span<const char* const> DebugOptions::LanguageTableNames()
+{
+    return LANGUAGE_TABLE_NAMES;
 }
 
 std::string_view DebugOptions::LanguageTableName(LanguageName language)

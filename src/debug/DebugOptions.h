@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 
+#include <span>
 #include <string_view>
 
 namespace tw
@@ -51,6 +52,8 @@ public:
     // The name the localisation tables use for `language` ("Chinese (Simplified)"); "English" for
     // anything outside German..Russian.
     static std::string_view LanguageTableName(LanguageName language);
+    // Those names in LanguageName order, English first.
+    static std::span<const char* const> LanguageTableNames();
 
     // --- AR post effects: each setter stores the value and raises OnARPostFxSettingsChanged. ---
     float FilmGrainAmount() const { return m_filmGrainAmount; }

@@ -195,11 +195,11 @@ void UIController::KillFade()
     m_fadeTweener = {};
 }
 
-void UIController::Fade(float target, Callback onFadeComplete, float duration)
+template <typename T>
+void UIController::FadeAlphaOf(const Ref<T>& graphic, float target, Callback onFadeComplete, float duration)
 {
     KillFade();
-    const Ref<Image> panel = m_fadePanel;
-    if (!panel)
+    if (!graphic)
     {
         if (onFadeComplete)
         {
@@ -208,16 +208,16 @@ void UIController::Fade(float target, Callback onFadeComplete, float duration)
         return;
     }
     m_fadeTweener = RealTimeTween(
-                        [panel]
+                        [graphic]
                         {
-                            const Image* image = panel.Get();
-                            return image ? image->Alpha() : 0.0f;
+                            const T* g = graphic.Get();
+                            return g ? g->Alpha() : 0.0f;
                         },
-                        [panel](float alpha)
+                        [graphic](float alpha)
                         {
-                            if (Image* image = panel.Get())
+                            if (T* g = graphic.Get())
                             {
-                                image->SetAlpha(alpha);
+                                g->SetAlpha(alpha);
                             }
                         },
                         target, duration)
@@ -230,6 +230,11 @@ void UIController::Fade(float target, Callback onFadeComplete, float duration)
                                     onFadeComplete();
                                 }
                             });
+}
+
+void UIController::Fade(float target, Callback onFadeComplete, float duration)
+{
+    FadeAlphaOf(m_fadePanel, target, std::move(onFadeComplete), duration);
 }
 
 CanvasGroup* UIController::CurrentScreenGroup() const
@@ -248,39 +253,7 @@ CanvasGroup* UIController::CurrentScreenGroup() const
 
 void UIController::FadeWithoutPanel(float target, Callback onFadeComplete, float duration)
 {
-    KillFade();
-    const Ref<CanvasGroup> group = CurrentScreenGroup();
-    if (!group)
-    {
-        if (onFadeComplete)
-        {
-            onFadeComplete();
-        }
-        return;
-    }
-    m_fadeTweener = RealTimeTween(
-                        [group]
-                        {
-                            const CanvasGroup* g = group.Get();
-                            return g ? g->Alpha() : 0.0f;
-                        },
-                        [group](float alpha)
-                        {
-                            if (CanvasGroup* g = group.Get())
-                            {
-                                g->SetAlpha(alpha);
-                            }
-                        },
-                        target, duration)
-                        .OnComplete(
-                            [this, onFadeComplete = std::move(onFadeComplete)]
-                            {
-                                m_fadeTweener = {};
-                                if (onFadeComplete)
-                                {
-                                    onFadeComplete();
-                                }
-                            });
+    FadeAlphaOf(Ref<CanvasGroup>(CurrentScreenGroup()), target, std::move(onFadeComplete), duration);
 }
 
 void UIController::FadeDownUI(Callback onFadeComplete, float duration)

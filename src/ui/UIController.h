@@ -118,6 +118,10 @@ public:
 private:
     void Fade(float target, Callback onFadeComplete, float duration);
     void FadeWithoutPanel(float target, Callback onFadeComplete, float duration);
+    // Both fades: kills the running one, then tweens the alpha of `graphic` (an Image or a
+    // CanvasGroup) on unscaled time; with no target the callback runs at once.
+    template <typename T>
+    void FadeAlphaOf(const Ref<T>& graphic, float target, Callback onFadeComplete, float duration);
     void StoreAreaToScrollTo(LevelAreaData* area);
     // The screen content's slide beside a popup, on unscaled time; kills the previous one.
     void SlidePopupRoot(const Ref<RectTransform>& root, float x, Callback onArrived);
