@@ -260,6 +260,27 @@ void GameController::LoadCurrentlySetLevel()
     }
 }
 
+void GameController::FadeUIAndLoadCurrentlySetLevel()
+{
+    UIController* ui = GetUIController();
+    if (!ui)
+    {
+        LoadCurrentlySetLevel();
+        return;
+    }
+    ui->FadeDownUI([this] { LoadCurrentlySetLevel(); }, UIController::DEFAULT_SCREEN_TRANSITION_DURATION);
+}
+
+void GameController::FadeUIAndGotoLevelIntro(std::shared_ptr<LevelData> levelData)
+{
+    m_currentLevelData = std::move(levelData);
+    if (UIController* ui = GetUIController())
+    {
+        ui->FadeDownUIAndThenShowScreen(UIController::ScreenType::LevelIntro,
+                                        UIController::DEFAULT_SCREEN_TRANSITION_DURATION);
+    }
+}
+
 bool GameController::GameLanguageIsEnglish() const
 {
     const Localization& localization = Localization::Instance();

@@ -53,6 +53,10 @@ public:
     void CancelContinue();
     void SetLevel(std::shared_ptr<LevelData> levelData) { m_currentLevelData = std::move(levelData); }
     void LoadCurrentlySetLevel();
+    // Fades the UI down over a second, then loads the chosen level.
+    void FadeUIAndLoadCurrentlySetLevel();
+    // Chooses `levelData`, fades the UI down over a second and then shows the level intro.
+    void FadeUIAndGotoLevelIntro(std::shared_ptr<LevelData> levelData);
     bool GameLanguageIsEnglish() const;
 
     LoadingController* GetLoadingController() const;
