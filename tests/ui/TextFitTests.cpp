@@ -8,7 +8,6 @@
 #include "game/GameController.h"
 #include "platform/device/Screen.h"
 #include "platform/i18n/Localization.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/RectTransform.h"
@@ -129,7 +128,6 @@ protected:
     {
         GameController::ResetStatics();
         SettingsStore::Install(std::make_unique<SettingsStore>());
-        ui.world.AddSystem(&physics);
         Localization::Instance().LoadFolder("Localisation");
         Localization::Instance().SetLanguage("English");
     }
@@ -199,7 +197,6 @@ protected:
 
     test::LogCapture log;
     test::UITestWorld ui;
-    PhysicsSystem physics{ui.world};
     int m_checked = 0;
 };
 
