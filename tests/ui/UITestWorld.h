@@ -9,6 +9,7 @@
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UISystem.h"
+#include "ui/BackButtonChain.h"
 
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -29,6 +30,7 @@ public:
         RegisterGameTypes();
         TweenService::Instance().KillAll();
         HardwareBackButton::Reset();
+        BackButtonChain::Reset();
         Screen::Reset();
         world.MakeCurrent();
         InputSystem::Install(&input);
@@ -42,6 +44,7 @@ public:
         DestroyWithNotifications(world);
         TweenService::Instance().KillAll();
         HardwareBackButton::Reset();
+        BackButtonChain::Reset();
         InputSystem::Install(nullptr);
         Screen::Reset();
     }
