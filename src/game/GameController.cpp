@@ -152,6 +152,10 @@ Routine GameController::Boot()
         services->Initialise();
     }
     m_uiController = CreateUI();
+    if (UIController* ui = GetUIController(); ui && GetBroadcastController())
+    {
+        ui->ConnectBroadcastPanel(*GetBroadcastController());
+    }
     if (UIController* ui = GetUIController(); ui && s_createdOnDemand)
     {
         // A scene started by itself shows no screen that would fade the panel out: uncover it.

@@ -2,6 +2,7 @@
 
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/RateBox.h"
+#include "services/AchievementsView.h"
 #include "services/BroadcastController.h"
 #include "services/BroadcastPanel.h"
 #include "services/BroadcastSystem.h"
@@ -36,6 +37,7 @@ void RegisterServiceTypes()
     registry.RegisterComponent<RateBox>("RateBox");
     registry.RegisterComponent<RateBoxLocalization>("RateBoxLocalization");
     registry.RegisterComponent<BroadcastPanel>("BroadcastPanel");
+    registry.RegisterComponent<AchievementsView>("AchievementsView");
     registry.RegisterComponent<VideoButtons>("VideoButtons");
     registry.RegisterComponent<VideoCameraButton>("VideoCameraButton");
     registry.RegisterComponent<VideoFeatureToggleButton>("VideoFeatureToggleButton");
