@@ -26,7 +26,7 @@ namespace
 {
 constexpr float ROW_PADDING = 24.0f;
 constexpr float BAR_HEIGHT = 14.0f;
-constexpr float STATUS_WIDTH = 260.0f;
+constexpr float BAR_SHARE = 0.5f; // of the row's width; the status takes the rest
 
 // A rectangle hung from its parent's top edge, stretched across its width less `inset` on each side.
 RectTransform* TopRow(World& world, GameObject& parent, const char* name, float top, float height,
@@ -51,6 +51,7 @@ Text* AddText(RectTransform& rect, TextFace face, float size, const Color& color
     text->SetColor(color);
     text->SetAlignment(alignment, TextVerticalAlignment::Middle);
     text->SetRaycastTarget(false);
+    text->SetWrap(false);
     return text;
 }
 } // namespace
@@ -138,7 +139,9 @@ void AchievementsView::BuildRows()
         // The bar on the bottom line, the status to its right.
         RectTransform* track =
             TopRow(world, rowObject, "ProgressBar", ROW_HEIGHT - 20.0f - BAR_HEIGHT, BAR_HEIGHT, ROW_PADDING);
-        track->SetOffsetMax({-ROW_PADDING - STATUS_WIDTH - 16.0f, track->OffsetMax().y});
+        track->SetAnchors({0.0f, 1.0f}, {BAR_SHARE, 1.0f});
+        track->SetOffsetMin({ROW_PADDING, track->OffsetMin().y});
+        track->SetOffsetMax({0.0f, track->OffsetMax().y});
         auto* trackShape = track->GetGameObject().AddComponent<UIShape>();
         trackShape->SetCornerRadius(BAR_HEIGHT * 0.5f);
         trackShape->SetColor(UILook::OUTLINE);
@@ -158,7 +161,9 @@ void AchievementsView::BuildRows()
         widgets.fillShape = fillShape;
 
         RectTransform* status = TopRow(world, rowObject, "Status", ROW_HEIGHT - 46.0f, 40.0f, ROW_PADDING);
-        status->SetOffsetMin({status->OffsetMax().x - STATUS_WIDTH, status->OffsetMin().y});
+        status->SetAnchors({BAR_SHARE + 0.02f, 1.0f}, {1.0f, 1.0f});
+        status->SetOffsetMin({0.0f, status->OffsetMin().y});
+        status->SetOffsetMax({-ROW_PADDING, status->OffsetMax().y});
         widgets.status = AddText(*status, TextFace::Body, UILook::TEXT_CAPTION, UILook::TEXT_MUTED,
                                  TextHorizontalAlignment::Right);
         widgets.status->SetAutoSize(true, UILook::TEXT_CAPTION - 6.0f, UILook::TEXT_CAPTION);
