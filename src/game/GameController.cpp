@@ -19,6 +19,7 @@
 #include "platform/i18n/Localization.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/AnalyticsServices.h"
+#include "platform/services/RateBox.h"
 #include "services/BroadcastController.h"
 #include "services/DeepLinks.h"
 #include "services/GameServicesController.h"
@@ -91,6 +92,10 @@ PrivacyController* GameController::GetPrivacyController() const
 {
     return m_privacyController.Get();
 }
+RateBox* GameController::GetRatingPrompt() const
+{
+    return m_ratingPrompt.Get();
+}
 
 void GameController::ResetStatics()
 {
@@ -135,7 +140,11 @@ Routine GameController::Boot()
 
     m_gameData = GetGameObject().AddComponent<GameData>();
     GetGameObject().AddComponent<DeviceQuality>();
-    SceneLoader::Instantiate(GetGameObject().GetWorld(), SRResources::Templates::RatingPrompt().Path());
+    if (GameObject* prompt = SceneLoader::Instantiate(GetGameObject().GetWorld(),
+                                                      SRResources::Templates::RatingPrompt().Path()))
+    {
+        m_ratingPrompt = prompt->GetComponent<RateBox>();
+    }
     m_loadPhase = 3;
     co_await NextFrame{};
 

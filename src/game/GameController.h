@@ -22,6 +22,7 @@ class LevelData;
 class LoadingController;
 class UIController;
 class PrivacyController;
+class RateBox;
 class RecordingController;
 
 // Root of the running game: one per process, on an object that survives every scene load. It
@@ -71,6 +72,9 @@ public:
     RecordingController* GetRecordingController() const;
     BroadcastController* GetBroadcastController() const;
     PrivacyController* GetPrivacyController() const;
+    // The rating prompt made in boot phase 3 (the level complete screen counts events on it and
+    // asks it to show); null before, or when its template has no RateBox.
+    RateBox* GetRatingPrompt() const;
     Level* CurrentLevel() const;
     LevelData* CurrentLevelData() const { return m_currentLevelData.get(); }
     const std::shared_ptr<LevelData>& SharedCurrentLevelData() const { return m_currentLevelData; }
@@ -106,6 +110,7 @@ private:
     Ref<RecordingController> m_recordingController;
     Ref<BroadcastController> m_broadcastController;
     Ref<PrivacyController> m_privacyController;
+    Ref<RateBox> m_ratingPrompt;
     Ref<Level> m_currentLevel;
     std::shared_ptr<LevelData> m_currentLevelData;
     int m_loadPhase = 0;

@@ -10,6 +10,7 @@
 #include "services/GameServicesController.h"
 #include "services/PrivacyController.h"
 #include "services/RateBoxLocalization.h"
+#include "services/RatingPromptDialog.h"
 #include "services/RecordingController.h"
 #include "services/VideoButtons.h"
 #include "services/VideoCameraButton.h"
@@ -36,6 +37,7 @@ void RegisterServiceTypes()
     registry.RegisterComponent<GameServicesController>("GameServicesController");
     registry.RegisterComponent<RateBox>("RateBox");
     registry.RegisterComponent<RateBoxLocalization>("RateBoxLocalization");
+    registry.RegisterComponent<RatingPromptDialog>("RatingPromptDialog");
     registry.RegisterComponent<BroadcastPanel>("BroadcastPanel");
     registry.RegisterComponent<AchievementsView>("AchievementsView");
     registry.RegisterComponent<VideoButtons>("VideoButtons");
