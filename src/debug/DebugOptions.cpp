@@ -12,6 +12,8 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
 #include "services/DeepLinks.h"
+#include "services/GameServices.h"
+#include "services/GameServicesController.h"
 
 #include <algorithm>
 #include <array>
@@ -177,6 +179,15 @@ bool DebugOptions::ResetPlayerProgress()
         return false;
     }
     gameData->Reset();
+    // The achievements count what the progress held, so they start again with it.
+    if (auto* services = World::Current().FindFirstObjectOfType<GameServicesController>(true))
+    {
+        services->ResetAchievements();
+    }
+    else
+    {
+        GameServices::Instance().ResetAchievements();
+    }
     return true;
 }
 
