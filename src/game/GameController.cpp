@@ -244,6 +244,23 @@ void GameController::RestartLevel()
     }
 }
 
+void GameController::StartRecordingThen(std::function<void()> continuation)
+{
+    if (RecordingController* recording = GetRecordingController())
+    {
+        recording->StartRecording(std::move(continuation));
+    }
+    else if (continuation)
+    {
+        continuation();
+    }
+}
+
+void GameController::RestartLevelRecorded()
+{
+    StartRecordingThen([this] { RestartLevel(); });
+}
+
 void GameController::ContinueLevel()
 {
     if (Level* level = CurrentLevel())

@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/TypeRegistry.h"
 
+#include <functional>
 #include <memory>
 
 namespace tw
@@ -50,6 +51,12 @@ public:
     static void ResetStatics();
 
     void RestartLevel();
+    // Runs `continuation` through the recording controller's StartRecording: at once where play is
+    // not recorded, else once the recording has started (the level intro's start passes its
+    // camera tween through it). Without a recording controller it runs at once.
+    void StartRecordingThen(std::function<void()> continuation);
+    // RestartLevel through StartRecordingThen: the result screens' restart.
+    void RestartLevelRecorded();
     void ContinueLevel();
     void CancelContinue();
     void SetLevel(std::shared_ptr<LevelData> levelData) { m_currentLevelData = std::move(levelData); }
