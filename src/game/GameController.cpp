@@ -56,6 +56,10 @@ GameData* GameController::GetGameData() const
 {
     return m_gameData.Get();
 }
+DeviceQuality* GameController::GetDeviceQuality() const
+{
+    return m_deviceQuality.Get();
+}
 LastBallTriggerController* GameController::GetLastBallTriggerController() const
 {
     return m_lastBallTriggerController.Get();
@@ -139,7 +143,7 @@ Routine GameController::Boot()
     co_await NextFrame{};
 
     m_gameData = GetGameObject().AddComponent<GameData>();
-    GetGameObject().AddComponent<DeviceQuality>();
+    m_deviceQuality = GetGameObject().AddComponent<DeviceQuality>();
     if (GameObject* prompt = SceneLoader::Instantiate(GetGameObject().GetWorld(),
                                                       SRResources::Templates::RatingPrompt().Path()))
     {

@@ -14,6 +14,7 @@ namespace tw
 class BallController;
 class BroadcastController;
 class ContinueController;
+class DeviceQuality;
 class GameData;
 class GameServicesController;
 class InteractiveElementController;
@@ -71,6 +72,8 @@ public:
     // The UI root's controller from boot phase 5 on; null before, or when the UI template has none.
     UIController* GetUIController() const;
     GameData* GetGameData() const;
+    // The quality level and low-power mode, from boot phase 3 on.
+    DeviceQuality* GetDeviceQuality() const;
     ContinueController* GetContinueController() const;
     BallController* GetBallController() const;
     InteractiveElementController* GetInteractiveElementController() const;
@@ -109,6 +112,7 @@ private:
     Ref<LoadingController> m_loadingController;
     Ref<UIController> m_uiController;
     Ref<GameData> m_gameData;
+    Ref<DeviceQuality> m_deviceQuality;
     Ref<ContinueController> m_continueController;
     Ref<BallController> m_ballController;
     Ref<InteractiveElementController> m_interactiveElementController;

@@ -1,5 +1,6 @@
 // What boot phases 3 to 5 bring up for the platform services: the rating prompt from its template
 // with its texts, and the controllers the game controller hands out.
+#include "device/DeviceQuality.h"
 #include "game/GameController.h"
 #include "game/GameTypes.h"
 #include "platform/i18n/Localization.h"
@@ -80,6 +81,7 @@ TEST_F(ServicesBootTest, TheBootHandsOutTheServiceControllersAndSignsIn)
     EXPECT_NE(controller.GetRecordingController(), nullptr);
     EXPECT_NE(controller.GetBroadcastController(), nullptr);
     EXPECT_NE(controller.GetPrivacyController(), nullptr);
+    EXPECT_NE(controller.GetDeviceQuality(), nullptr);
     EXPECT_EQ(&controller.GetGameServices()->GetGameObject(), &controller.GetGameObject());
     EXPECT_TRUE(controller.GetGameServices()->SignedIn()) << "phase 5 initialises game services";
     EXPECT_EQ(SettingsStore::Current().GetInt(GameServicesController::GAME_CENTER_AUTH_KEY, -1), 1);
