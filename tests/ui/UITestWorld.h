@@ -56,23 +56,8 @@ public:
     }
 
     // Destroys every object with its OnDisable and OnDestroy, so canvases and selectables leave the
-    // UI's lists (World::DestroyAllObjects skips the notifications, and the next test's UI system
-    // would meet freed canvases).
-    static void DestroyWithNotifications(World& w)
-    {
-        std::vector<GameObject*> roots;
-        for (const auto& object : w.Objects())
-        {
-            if (object && !object->GetTransform().Parent())
-            {
-                roots.push_back(object.get());
-            }
-        }
-        for (GameObject* root : roots)
-        {
-            w.DestroyImmediate(root);
-        }
-    }
+    // UI's lists before the next test's UI system could meet them.
+    static void DestroyWithNotifications(World& w) { w.DestroyAllObjects(); }
 
     // Frames of `dt` real seconds until `seconds` have passed.
     void Run(float seconds, float dt = FRAME)
