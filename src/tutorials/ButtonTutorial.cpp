@@ -24,15 +24,15 @@ void ButtonTutorial::Initialise()
             m_originalButtonParent = &parent->GetGameObject();
         }
     }
-    else
-    {
-        Log::Error(Concat(GetGameObject().Name(), ": the button tutorial has no button; it cannot complete"));
-    }
 }
 
 void ButtonTutorial::Show(LevelCameras*)
 {
     m_buttonPressed = false;
+    if (!m_button)
+    {
+        Log::Error(Concat(GetGameObject().Name(), ": the button tutorial has no button; it cannot complete"));
+    }
     GetGameObject().SetActive(true);
     LiftButton();
     MoveOverButton();

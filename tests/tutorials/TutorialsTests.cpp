@@ -5,15 +5,19 @@
 #include "elements/InteractiveElement.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/LogCapture.h"
 #include "tutorials/ButtonTutorial.h"
 #include "tutorials/ColourTutorial.h"
 #include "tutorials/MessageTutorial.h"
+#include "tutorials/RenderTutorialTexture.h"
 #include "tutorials/Tutorials.h"
+#include "tutorials/UpdateTutorialTexture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -295,6 +299,135 @@ TEST_F(TutorialsTest, ARequestWithEveryTutorialDoneStartsPlayAtOnce)
     EXPECT_EQ(m_completions, 1);
     EXPECT_EQ(m_data->NextTutorial(), Type::AllTutorialsComplete);
     EXPECT_EQ(m_tutorials->State(), State::OUT);
+}
+
+} // namespace
+} // namespace tw
+
+namespace tw
+{
+namespace
+{
+
+TEST(TutorialsTemplate, TheShippedLayerHasItsFivePanelsAndLoadsCleanly)
+{
+    test::UITestWorld ui;
+    test::LogCapture log;
+    GameObject* root = SceneLoader::Instantiate(ui.world, "Templates/Screens/Tutorials");
+    ASSERT_NE(root, nullptr);
+    const Tutorials* tutorials = root->GetComponent<Tutorials>();
+    ASSERT_NE(tutorials, nullptr);
+    for (int i = 0; i < static_cast<int>(TutorialData::Type::NumTutorialTypes); ++i)
+    {
+        EXPECT_NE(tutorials->Get(static_cast<TutorialData::Type>(i)), nullptr) << "tutorial " << i;
+    }
+    const auto* colour =
+        dynamic_cast<const ColourTutorial*>(tutorials->Get(TutorialData::Type::ColourChange));
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->TargetName(), "ColourChangeTutorialTarget") << "the name the levels give the target";
+    for (const auto& entry : log.Entries())
+    {
+        EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
+    }
+}
+
+} // namespace
+} // namespace tw
+
+namespace tw
+{
+namespace
+{
+
+class TutorialTextureTest : public ::testing::Test
+{
+protected:
+    TutorialTextureTest()
+    {
+        RenderTutorialTexture::ResetForNewRun();
+        Camera::SetScreenSize(1280, 720);
+    }
+    ~TutorialTextureTest() override { RenderTutorialTexture::ResetForNewRun(); }
+
+    Camera* MakeMainCamera()
+    {
+        GameObject* object = ui.world.CreateObject("Main Camera");
+        object->SetTag(Camera::MAIN_CAMERA_TAG);
+        Camera* camera = object->AddComponent<Camera>();
+        camera->SetFieldOfView(42.0f);
+        camera->SetNearClipPlane(0.5f);
+        camera->SetFarClipPlane(80.0f);
+        object->GetTransform().SetPosition({1, 2, -9});
+        return camera;
+    }
+
+    test::UITestWorld ui;
+};
+
+TEST_F(TutorialTextureTest, TheTutorialCameraFollowsTheMainCameraIntoATextureOnlyWhileOn)
+{
+    RenderTutorialTexture* texture = RenderTutorialTexture::Create();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(RenderTutorialTexture::Instance(), texture);
+    EXPECT_FALSE(texture->GetGameObject().ActiveSelf()) << "it renders nothing until a colour tutorial shows";
+    Camera* main = MakeMainCamera();
+    std::vector<const RenderTexture*> seen;
+    ScopedConnection watch = texture->OnTargetUpdated().Subscribe(
+        [&](const std::shared_ptr<RenderTexture>& target) { seen.push_back(target.get()); });
+
+    texture->EnableRendering(true);
+    ASSERT_NE(texture->Target(), nullptr);
+    EXPECT_EQ(texture->Target()->Width(), main->PixelWidth());
+    EXPECT_EQ(texture->Target()->Height(), main->PixelHeight());
+    Camera* camera = texture->TextureCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->TargetTexture(), texture->Target());
+    EXPECT_FLOAT_EQ(camera->FieldOfView(), 42.0f);
+    EXPECT_FLOAT_EQ(camera->NearClipPlane(), 0.5f);
+    EXPECT_FLOAT_EQ(camera->FarClipPlane(), 80.0f);
+    EXPECT_NE(Camera::Main(), camera) << "the texture camera never becomes the main camera";
+    main->GetTransform().SetPosition({3, 4, -7});
+    ui.world.Step(FRAME);
+    EXPECT_EQ(camera->GetTransform().Position(), (Vector3{3, 4, -7})) << "it follows the main camera";
+
+    texture->EnableRendering(false);
+    EXPECT_FALSE(texture->GetGameObject().ActiveSelf());
+    EXPECT_EQ(texture->Target(), nullptr);
+    EXPECT_EQ(camera->TargetTexture(), nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0], nullptr) << "on: the new texture";
+    EXPECT_EQ(seen[1], nullptr) << "off: none";
+}
+
+TEST_F(TutorialTextureTest, TheHighlightShowsTheTextureAndPulses)
+{
+    GameObject* object =
+        ui.Build(R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Highlight", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"},
+          {"type": "UpdateTutorialTexture"}]}]}]})",
+                 "UI");
+    GameObject* highlight = &object->GetTransform().GetChild(0)->GetGameObject();
+    ASSERT_NE(highlight, nullptr);
+    auto* pulse = highlight->GetComponent<UpdateTutorialTexture>();
+    auto* image = highlight->GetComponent<Image>();
+    const auto target = std::make_shared<RenderTexture>(64, 32);
+    pulse->OnTargetUpdated(target);
+    ASSERT_NE(image->ActiveSprite(), nullptr);
+    EXPECT_EQ(image->ActiveSprite()->texture, target.get()) << "the whole texture shows";
+
+    highlight->SetActive(true);
+    EXPECT_FLOAT_EQ(image->Alpha(), 0.0f);
+    ui.Run(0.80f);
+    EXPECT_GT(image->Alpha(), 0.95f) << "up over 0.75 s";
+    ui.Run(0.75f);
+    EXPECT_LT(image->Alpha(), 0.1f) << "and down again";
+    highlight->SetActive(false);
+    const float stopped = image->Alpha();
+    ui.Run(0.5f);
+    EXPECT_FLOAT_EQ(image->Alpha(), stopped) << "off: the pulse stops";
+
+    pulse->OnTargetUpdated(nullptr);
+    EXPECT_EQ(image->ActiveSprite(), nullptr);
 }
 
 } // namespace
