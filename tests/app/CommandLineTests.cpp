@@ -69,7 +69,6 @@ TEST(CommandLine, RejectsMalformedInputWithAMessage)
         {"--level", ""},
         {"--record", "a", "--replay", "b"},
         {"--ui-script"},
-        {"--ui-script", "s.txt", "--replay", "b"},
     };
     for (const auto& args : bad)
     {

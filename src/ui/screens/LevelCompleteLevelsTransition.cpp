@@ -132,6 +132,18 @@ void LevelCompleteLevelsTransition::MoveIn(float duration, float delay, Callback
             }
         }
     }
+    else
+    {
+        // A gold run still closed when the level started stays out, and out of sight with its line.
+        if (LevelCompleteLevel* closed = m_goldLevel.Get())
+        {
+            closed->GetGameObject().SetActive(false);
+        }
+        if (Graphic* goldLine = m_goldLine.Get())
+        {
+            goldLine->SetAlpha(0.0f);
+        }
+    }
     if (onComplete)
     {
         Timer::DelayedCall(d + delay, std::move(onComplete));
