@@ -13,6 +13,9 @@
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "game/SRScenes.h"
+#include "platform/ar/ARFrameSystem.h"
+#include "platform/ar/ARPlatform.h"
+#include "platform/ar/SimulatedARPlatform.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -22,6 +25,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Screen.h"
 #include "platform/i18n/Localization.h"
+#include "platform/input/GestureDispatcher.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -113,6 +117,11 @@ bool Application::Initialise()
         DeviceInfo::SetModelOverride(m_options.deviceModel);
     }
     Screen::SetSafeAreaOverride(m_options.safeArea);
+    if (m_options.arSim != AppOptions::ARSim::Off)
+    {
+        ARPlatform::Install(
+            std::make_unique<SimulatedARPlatform>(m_options.arSim == AppOptions::ARSim::Deny));
+    }
     Localization::Instance().LoadFolder("Localisation");
     Loading::SetBootStatusProvider(
         []
@@ -169,6 +178,8 @@ void Application::CreateSystems()
     systems.world = nullptr;
     m_tweenSystem = std::move(systems.tweens);
     m_inputSystem = std::move(systems.input);
+    m_gestureDispatcher = std::move(systems.gestures);
+    m_arFrameSystem = std::move(systems.ar);
     m_physicsSystem = std::move(systems.physics);
     m_uiSystem = std::move(systems.ui);
     m_audioSystem = std::move(systems.audio);
@@ -427,6 +438,17 @@ void Application::Shutdown()
         m_uiScript.reset();
         m_physicsSystem.reset();
         m_uiSystem.reset();
+        if (m_arFrameSystem)
+        {
+            m_world->RemoveSystem(m_arFrameSystem.get());
+            m_arFrameSystem.reset();
+        }
+        if (m_gestureDispatcher)
+        {
+            m_world->RemoveSystem(m_gestureDispatcher.get());
+            GestureDispatcher::Install(nullptr);
+            m_gestureDispatcher.reset();
+        }
         InputSystem::Install(nullptr);
         m_inputSystem.reset();
         m_audioSystem.reset();
@@ -480,6 +502,7 @@ int Application::Run()
             {
                 m_sdlInput->SetDisplaySize(pixelWidth, pixelHeight, windowWidth, windowHeight);
                 Screen::SetSize(pixelWidth, pixelHeight);
+                GestureRecognizer::SetScreenSize(pixelWidth, pixelHeight);
             });
     }
     if (!SetUpReplay() || (m_frontEnd && !SetUpRecording()) || !LoadFirstScene())

@@ -7,7 +7,9 @@
 
 namespace tw
 {
+class ARFrameSystem;
 class AudioSystem;
+class GestureDispatcher;
 class InputSystem;
 class LevelResultLog;
 class LevelWatcher;
@@ -64,6 +66,8 @@ private:
     std::unique_ptr<PhysicsSystem> m_physicsSystem;
     std::unique_ptr<WindowFrontEnd> m_frontEnd;
     std::unique_ptr<InputSystem> m_inputSystem;
+    std::unique_ptr<GestureDispatcher> m_gestureDispatcher;
+    std::unique_ptr<ARFrameSystem> m_arFrameSystem;
     std::unique_ptr<SdlInput> m_sdlInput;
     std::unique_ptr<LevelResultLog> m_resultLog;
     std::unique_ptr<ReplaySystem> m_replaySystem;

@@ -38,6 +38,12 @@ struct AppOptions
     std::string uiScript;         // --ui-script FILE: drive the UI by a script after the boot
     bool achievements = false;    // --achievements: print each achievement's progress and exit
     std::string recordVideo;      // --record-video FILE: record the run to a video clip
+    enum class ARSim
+    {
+        Off,
+        Allow, // --ar-sim: AR on the simulated session
+        Deny   // --ar-sim=deny: the same, with the camera permission refused
+    } arSim = ARSim::Off;
     bool help = false;
     bool version = false;
 };

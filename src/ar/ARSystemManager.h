@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ar/ARTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -7,20 +8,6 @@
 
 namespace tw
 {
-
-// The states an AR session framework reports, in its order.
-enum class ARSessionState
-{
-    None,
-    Unsupported,
-    CheckingAvailability,
-    NeedsInstall,
-    Installing,
-    Ready,
-    SessionInitializing,
-    SessionTracking,
-    NumStates
-};
 
 // The run's one AR system manager and the static events through which the rest of the game
 // follows AR mode. Level cameras switch their cameras off while AR is on; the end-of-level

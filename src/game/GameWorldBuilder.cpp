@@ -2,11 +2,13 @@
 
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
+#include "platform/ar/ARFrameSystem.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundGroupLoader.h"
 #include "platform/core/World.h"
+#include "platform/input/GestureDispatcher.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/AssetDatabase.h"
@@ -45,6 +47,20 @@ GameSystems::~GameSystems()
         ui.reset();
     }
     physics.reset(); // it leaves the world itself
+    if (ar)
+    {
+        world->RemoveSystem(ar.get());
+        ar.reset();
+    }
+    if (gestures)
+    {
+        world->RemoveSystem(gestures.get());
+        if (&GestureDispatcher::Current() == gestures.get())
+        {
+            GestureDispatcher::Install(nullptr);
+        }
+        gestures.reset();
+    }
     if (input)
     {
         world->RemoveSystem(input.get());
@@ -94,6 +110,11 @@ GameSystems GameWorldBuilder::Build()
     systems.input = std::make_unique<InputSystem>();
     InputSystem::Install(systems.input.get());
     m_world.AddSystem(systems.input.get());
+    systems.gestures = std::make_unique<GestureDispatcher>();
+    GestureDispatcher::Install(systems.gestures.get());
+    m_world.AddSystem(systems.gestures.get());
+    systems.ar = std::make_unique<ARFrameSystem>();
+    m_world.AddSystem(systems.ar.get());
     if (m_afterInput)
     {
         m_afterInput(m_world, *systems.input);
