@@ -10,6 +10,7 @@
 namespace tw
 {
 
+class ARSystemManager;
 class BallController;
 class BroadcastController;
 class ContinueController;
@@ -30,7 +31,8 @@ class RecordingController;
 //
 // Boot phases (m_loadPhase after each step): 0 services started (waits for the analytics
 // client); 1 continues; 2 loading and the per-level controllers; 3 game data and device quality;
-// 4 platform-service controllers; 5 services initialised and the UI; 6 loaded. On the first frame
+// 4 platform-service controllers; 5 services initialised and the UI; then the level events and
+// the AR system manager's availability check (waited for, phase still 5); 6 loaded. On the first frame
 // after loading, a controller from the boot scene shows the first screen: CompanySplash, or
 // LevelSelect when the developer option SkipSplashScreens is on.
 class GameController : public Component
@@ -71,6 +73,8 @@ public:
     RecordingController* GetRecordingController() const;
     BroadcastController* GetBroadcastController() const;
     PrivacyController* GetPrivacyController() const;
+    // The AR system manager from boot phase 6 on (its object is made in the last phase); null before.
+    ARSystemManager* ARManager() const;
     Level* CurrentLevel() const;
     LevelData* CurrentLevelData() const { return m_currentLevelData.get(); }
     const std::shared_ptr<LevelData>& SharedCurrentLevelData() const { return m_currentLevelData; }
@@ -106,6 +110,7 @@ private:
     Ref<RecordingController> m_recordingController;
     Ref<BroadcastController> m_broadcastController;
     Ref<PrivacyController> m_privacyController;
+    Ref<ARSystemManager> m_ARManager;
     Ref<Level> m_currentLevel;
     std::shared_ptr<LevelData> m_currentLevelData;
     int m_loadPhase = 0;

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "ar/ARModeTypes.h"
 #include "balls/BallTypes.h"
 #include "data/DataTypes.h"
 #include "device/DeviceTypes.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes()
     RegisterScreenTypes();
     TypeRegistry::Instance().RegisterComponent<GameController>("GameController");
     RegisterLevelTypes();
+    RegisterARTypes();
 }
 
 } // namespace tw

@@ -38,7 +38,8 @@ void SimulatedARPlatform::CheckAvailability()
 
 void SimulatedARPlatform::SetSessionRunning(bool running)
 {
-    if (m_running == running || m_state == ARSessionState::CheckingAvailability)
+    // A session runs only once the availability check has found AR ready.
+    if (m_running == running || m_state < ARSessionState::Ready)
     {
         return;
     }
