@@ -13,7 +13,6 @@
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "game/SRScenes.h"
-#include "platform/ar/ARFrameSystem.h"
 #include "platform/ar/ARPlatform.h"
 #include "platform/ar/SimulatedARPlatform.h"
 #include "platform/audio/AudioService.h"
@@ -179,7 +178,6 @@ void Application::CreateSystems()
     m_tweenSystem = std::move(systems.tweens);
     m_inputSystem = std::move(systems.input);
     m_gestureDispatcher = std::move(systems.gestures);
-    m_arFrameSystem = std::move(systems.ar);
     m_physicsSystem = std::move(systems.physics);
     m_uiSystem = std::move(systems.ui);
     m_audioSystem = std::move(systems.audio);
@@ -438,11 +436,6 @@ void Application::Shutdown()
         m_uiScript.reset();
         m_physicsSystem.reset();
         m_uiSystem.reset();
-        if (m_arFrameSystem)
-        {
-            m_world->RemoveSystem(m_arFrameSystem.get());
-            m_arFrameSystem.reset();
-        }
         if (m_gestureDispatcher)
         {
             m_world->RemoveSystem(m_gestureDispatcher.get());

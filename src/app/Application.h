@@ -7,7 +7,6 @@
 
 namespace tw
 {
-class ARFrameSystem;
 class AudioSystem;
 class GestureDispatcher;
 class InputSystem;
@@ -67,7 +66,6 @@ private:
     std::unique_ptr<WindowFrontEnd> m_frontEnd;
     std::unique_ptr<InputSystem> m_inputSystem;
     std::unique_ptr<GestureDispatcher> m_gestureDispatcher;
-    std::unique_ptr<ARFrameSystem> m_arFrameSystem;
     std::unique_ptr<SdlInput> m_sdlInput;
     std::unique_ptr<LevelResultLog> m_resultLog;
     std::unique_ptr<ReplaySystem> m_replaySystem;

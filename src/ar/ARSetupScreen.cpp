@@ -49,6 +49,13 @@ void ARSetupScreen::Describe(TypeDescriptor<ARSetupScreen>& d)
 
 void ARSetupScreen::Awake()
 {
+    // Screens stay active until the controller shows the first one: keep this one out of sight
+    // and out of reach until its own Show.
+    if (CanvasGroup* group = GetGameObject().GetComponent<CanvasGroup>())
+    {
+        group->SetAlpha(0.0f);
+        group->SetBlocksRaycasts(false);
+    }
     if (Button* done = m_doneButton.Get())
     {
         m_doneConnection = done->OnClick().Subscribe([this] { OnDonePressed(); });
@@ -142,6 +149,7 @@ void ARSetupScreen::Show()
     if (CanvasGroup* group = GetGameObject().GetComponent<CanvasGroup>())
     {
         group->SetAlpha(1.0f);
+        group->SetBlocksRaycasts(true);
     }
     if (!controller->Startup())
     {

@@ -7,6 +7,7 @@
 #include "platform/ar/ARSession.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 
 namespace tw
@@ -128,6 +129,13 @@ void ARSystemManager::FinishARSession()
 
 void ARSystemManager::Update()
 {
+    // The run's manager drives the AR framework once per frame: its answers (state changes,
+    // planes, camera frames, permission requests) arrive here, before the routines run.
+    if (s_current.Get() != this)
+    {
+        return;
+    }
+    ARPlatform::Current().Update(Time::UnscaledDeltaTime());
     if (AREnabled() && ARPlatform::Current().CameraAuthorizationStatus() == CameraAuthorization::Denied)
     {
         Log::Warning("ARSystemManager - The camera permission was taken back: leaving AR mode");

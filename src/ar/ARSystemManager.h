@@ -74,7 +74,8 @@ public:
 
     // Marks its object to survive scene loads.
     void Awake() override;
-    // While AR is on, a camera permission the player took back ends AR mode (logged).
+    // Drives the AR framework's frame (the run's manager only); while AR is on, a camera
+    // permission the player took back ends AR mode (logged).
     void Update() override;
     void OnDestroy() override;
 

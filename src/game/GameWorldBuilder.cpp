@@ -2,7 +2,6 @@
 
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
-#include "platform/ar/ARFrameSystem.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -47,11 +46,6 @@ GameSystems::~GameSystems()
         ui.reset();
     }
     physics.reset(); // it leaves the world itself
-    if (ar)
-    {
-        world->RemoveSystem(ar.get());
-        ar.reset();
-    }
     if (gestures)
     {
         world->RemoveSystem(gestures.get());
@@ -113,8 +107,6 @@ GameSystems GameWorldBuilder::Build()
     systems.gestures = std::make_unique<GestureDispatcher>();
     GestureDispatcher::Install(systems.gestures.get());
     m_world.AddSystem(systems.gestures.get());
-    systems.ar = std::make_unique<ARFrameSystem>();
-    m_world.AddSystem(systems.ar.get());
     if (m_afterInput)
     {
         m_afterInput(m_world, *systems.input);

@@ -6,7 +6,6 @@
 namespace tw
 {
 
-class ARFrameSystem;
 class AudioService;
 class AudioSystem;
 class GestureDispatcher;
@@ -30,7 +29,6 @@ struct GameSystems
     std::unique_ptr<TweenSystem> tweens;
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<GestureDispatcher> gestures;
-    std::unique_ptr<ARFrameSystem> ar;
     std::unique_ptr<PhysicsSystem> physics;
     std::unique_ptr<UISystem> ui;
     std::unique_ptr<AudioSystem> audio;
@@ -40,7 +38,7 @@ struct GameSystems
 // and the tools, so that all of them run the same world:
 //   1. physics-step tweens (they move their bodies before the physics step);
 //   2. input, installed as the current input; the touch-gesture dispatcher, installed as the
-//      current one; the AR platform's frame (its answers reach this frame's components);
+//      current one;
 //   3. physics, with the project's collision matrix (an element's click box is for the touch ray
 //      only and touches nothing);
 //   4. the UI, which takes a frame's pointer presses at its start, before the level's elements;

@@ -21,8 +21,8 @@ class ARSimulatedRoom;
 // started tracking. The scene components (ARSession, ARSessionOrigin, ARPlaneManager,
 // ARRaycastManager, ARCameraManager, AROcclusionManager, ARCameraBackground) put it into a scene.
 //
-// Answers arrive in Update, which the game calls once per frame on the main thread with the
-// unscaled frame time: state changes, planes-changed and frame notifications, the end of an
+// Answers arrive in Update, which the platform's owner calls once per frame on the main
+// thread with the unscaled frame time: state changes, planes-changed and frame notifications, the end of an
 // availability check and the answer to a camera authorisation request. Nothing arrives between
 // two Updates, and nothing here allocates in Update once the planes are known.
 //
