@@ -3,8 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
-#include "platform/render/Camera.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace tw
