@@ -258,5 +258,43 @@ TEST_F(TextFitTest, EveryScreenAndPopupFitsItsTextsInEveryLanguageOnPhoneAndDesk
     EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not fit:\n" << report;
 }
 
+TEST_F(TextFitTest, ALanguageChangeRewritesEveryLocalizedTextAndTheNextFrameLaysItOut)
+{
+    UIController* controller = Boot();
+    ASSERT_NE(controller, nullptr);
+    controller->ShowScreen(ScreenType::SectionSelect);
+    ui.Run(SETTLE_SECONDS);
+    struct Seen
+    {
+        Text* text;
+        std::string value;
+        int layouts;
+    };
+    std::vector<Seen> seen;
+    for (LocalizedText* localized : controller->GetGameObject().GetComponentsInChildren<LocalizedText>(true))
+    {
+        Text* text = localized->GetGameObject().GetComponent<Text>();
+        ASSERT_NE(text, nullptr);
+        seen.push_back({text, text->Value(), text->LayoutCount()});
+    }
+    ASSERT_FALSE(seen.empty());
+    DebugOptions::Current().SetLanguage(DebugOptions::LanguageName::Russian);
+    ui.Run(test::UITestWorld::FRAME);
+    int relaid = 0;
+    for (const Seen& s : seen)
+    {
+        const LocalizedText* localized = s.text->GetGameObject().GetComponent<LocalizedText>();
+        EXPECT_EQ(s.text->Value(), Localization::Instance().Translate(localized->Term()))
+            << localized->Term();
+        if (s.text->GetGameObject().ActiveInHierarchy() && s.text->Value() != s.value)
+        {
+            EXPECT_GT(s.text->LayoutCount(), s.layouts)
+                << localized->Term() << " was drawn without a new layout";
+            ++relaid;
+        }
+    }
+    EXPECT_GT(relaid, 0) << "the section select shows translated texts";
+}
+
 } // namespace
 } // namespace tw
