@@ -13,6 +13,8 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
 #include "services/DeepLinks.h"
+#include "services/GameServices.h"
+#include "services/GameServicesController.h"
 
 #include <algorithm>
 #include <array>
@@ -178,6 +180,15 @@ bool DebugOptions::ResetPlayerProgress()
         return false;
     }
     gameData->Reset();
+    // The achievements count what the progress held, so they start again with it.
+    if (auto* services = World::Current().FindFirstObjectOfType<GameServicesController>(true))
+    {
+        services->ResetAchievements();
+    }
+    else
+    {
+        GameServices::Instance().ResetAchievements();
+    }
     return true;
 }
 

@@ -83,7 +83,8 @@ public:
     void SetSkipSplashScreens(bool value);
     // Writes 10 (0.1 s left) under every catalogue level's serialisation id and saves the store.
     void MarkAllLevelsComplete();
-    // The game data's full reset. False (and a log line) when there is no game data yet.
+    // The game data's full reset, then the achievements' (GameServicesController::ResetAchievements).
+    // False (and a log line) when there is no game data yet; nothing is reset then.
     bool ResetPlayerProgress();
     // Hands the deep-link handler "tumbleworks://event/ar". False when no handler exists.
     bool TriggerEventLink();

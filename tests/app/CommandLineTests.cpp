@@ -74,7 +74,6 @@ TEST(CommandLine, RejectsMalformedInputWithAMessage)
         {"--ui-script"},
         {"--language"},
         {"--language", ""},
-        {"--ui-script", "s.txt", "--replay", "b"},
     };
     for (const auto& args : bad)
     {

@@ -2,8 +2,13 @@
 #include "debug/DebugOptionTable.h"
 #include "debug/DebugOptions.h"
 #include "platform/scene/AssetDatabase.h"
+#include "platform/services/GameServicesPlatform.h"
+#include "platform/services/LocalGameServicesPlatform.h"
+#include "platform/store/AchievementTable.h"
+#include "services/GameServicesController.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -293,6 +298,37 @@ TEST(DebugOptionTable, PanelValuesAreRoundedAndKeptInRange)
     {
         EXPECT_FLOAT_EQ(Option(c.option).Legalise(c.in), c.out) << c.option << " " << c.in;
     }
+}
+
+TEST_F(DebugOptionsTest, ResetPlayerProgressAlsoClearsTheAchievementsInTheirTable)
+{
+    TempDir dir;
+    const std::filesystem::path path = dir.Path() / "settings.db";
+    auto local = std::make_unique<LocalGameServicesPlatform>(AchievementTable::Open(path),
+                                                             GameServicesController::AchievementIds());
+    LocalGameServicesPlatform& provider = *local;
+    GameServicesPlatform::Install(std::move(local));
+    provider.Activate();
+    world.MakeCurrent();
+    GameData& data = MakeGameData();
+    auto* services = data.GetGameObject().AddComponent<GameServicesController>();
+    services->Initialise();
+    Complete(0, 0, GoldTime(0, 0) + 2.0f);
+    ASSERT_NE(provider.Find("FIRST_GOLD"), nullptr);
+    ASSERT_EQ(provider.Find("FIRST_GOLD")->percent, 100.0);
+
+    ASSERT_TRUE(DebugOptions::Current().ResetPlayerProgress());
+    EXPECT_FALSE(data.GetPlayerProgress()->LevelHasBeenCompleted(LevelAt(0, 0)));
+    EXPECT_EQ(provider.Find("FIRST_GOLD"), nullptr);
+    EXPECT_TRUE(AchievementTable::ReadFile(path).empty()) << "the table is cleared too";
+
+    Complete(0, 0, GoldTime(0, 0) + 2.0f);
+    EXPECT_EQ(provider.Find("FIRST_GOLD")->percent, 100.0) << "counting starts again";
+    const auto stored = AchievementTable::ReadFile(path);
+    EXPECT_TRUE(std::any_of(stored.begin(), stored.end(),
+                            [](const AchievementRecord& r)
+                            { return r.id == "FIRST_GOLD" && r.percent == 100.0; }));
+    GameServicesPlatform::Install(nullptr);
 }
 
 } // namespace
