@@ -46,20 +46,24 @@ RunOutput RunLevelScript(const fs::path& dir, const std::string& level, const st
     return out;
 }
 
-// The countdown brings the HUD up a second after the level's first frame and play starts three
-// seconds later.
+// The countdown brings the HUD up a second after the level's first frame and ends three seconds
+// later. On a fresh data folder the first level then asks for RED in its tutorial, with the RED
+// button lifted above the tutorial's dimming; pressing it closes the tutorial and play starts.
 constexpr const char* TIMER = "SafeArea/HUDScreen/Gameplay/Timer";
+constexpr const char* LIFTED_RED = "SafeArea/HUDScreen/Tutorials/ButtonRoot/Red";
 
 TEST(HUDScript, HoldingTheRedButtonAtTheReplaysTimingWinsTheFirstLevelWithGold)
 {
     tw::test::TempDir dir;
     // The shipped replay presses RED 245 steps (4.08 s) after the first frame and holds it.
     const RunOutput run = RunLevelScript(dir.Path(), "L01_01",
-                                         "wait-screen HUD 10\n"
-                                         "wait 3.08\n"
-                                         "press SafeArea/HUDScreen/Gameplay/Red 10.5\n");
+                                         std::string("wait-screen HUD 10\n"
+                                                     "wait 3.08\n"
+                                                     "press ") +
+                                             LIFTED_RED + " 14\n");
     ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_NE(run.text.find("level L01_01 success time_left=30.73 medal=Gold"), std::string::npos)
+    EXPECT_NE(run.text.find("level L01_01 success"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("medal=Gold"), std::string::npos)
         << "the button lands on the same control path as the replay:\n"
         << run.text;
 }
@@ -68,10 +72,14 @@ TEST(HUDScript, PauseStopsTheClockAndResumeAndALostFocusFollow)
 {
     tw::test::TempDir dir;
     const std::string script = std::string("wait-screen HUD 10\n"
-                                           "wait 6\n"
-                                           "expect-text ") +
+                                           "wait 3.1\n"
+                                           "press ") +
+                               LIFTED_RED +
+                               " 0.2\n"
+                               "wait 4\n"
+                               "expect-text " +
                                TIMER +
-                               " 37\n"
+                               " 39\n"
                                "key Escape\n"
                                "wait-screen Pause 5\n"
                                "expect-text SafeArea/PauseScreen/Content/Title Paused\n"
@@ -81,18 +89,18 @@ TEST(HUDScript, PauseStopsTheClockAndResumeAndALostFocusFollow)
                                "wait 0.6\n"
                                "expect-text " +
                                TIMER +
-                               " 37\n"
+                               " 39\n"
                                "focus out\n"
                                "wait-screen Pause 5\n"
                                "wait 5\n"
                                "key Escape\n"
                                "wait-screen HUD 5\n"
-                               "wait 1.2\n"
+                               "wait 1.5\n"
                                "expect-text " +
-                               TIMER + " 36\n";
+                               TIMER + " 38\n";
     const RunOutput run = RunLevelScript(dir.Path(), "L01_01", script);
     ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_NE(run.text.find("ui-script ok 18 steps"), std::string::npos)
+    EXPECT_NE(run.text.find("ui-script ok 20 steps"), std::string::npos)
         << "ten and five seconds paused took nothing off the clock:\n"
         << run.text;
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "tutorials/Tutorials.h"
 #include "ui/UIController.h"
 #include "ui/screens/PauseScreen.h"
 
@@ -289,13 +290,14 @@ void HUDScreen::HandleContinueCountdownStart(Level& level)
 void HUDScreen::HandleTutorialStart(TutorialData* tutorials, LevelCameras* cameras, float duration,
                                     Level::Action onTutorialComplete)
 {
-    if (m_tutorialRunner)
+    if (Tutorials* layer = m_tutorials.Get())
     {
-        m_tutorialRunner(tutorials, cameras, duration, std::move(onTutorialComplete));
+        layer->ShowNextTutorial(tutorials, cameras, duration, std::move(onTutorialComplete));
     }
     else
     {
-        Log::Warning("HUDScreen: no tutorial layer on the HUD; the pending tutorial is skipped");
+        // Without the layer the level would wait for a tutorial nobody shows.
+        Log::Error("HUDScreen: no tutorial layer on the HUD; the pending tutorial is skipped");
         if (onTutorialComplete)
         {
             onTutorialComplete();
