@@ -16,6 +16,7 @@
 #include "ui/UIController.h"
 #include "ui/UITestWorld.h"
 #include "ui/screens/HUDScreen.h"
+#include "ui/screens/InteractiveElementButton.h"
 #include "ui/screens/LevelIntroScreen.h"
 #include "ui/screens/PauseScreen.h"
 
@@ -100,9 +101,16 @@ TEST_F(LevelIntroTest, ShowsTheLevelLoadsItBehindTheLoadImageAndStartHandsOverTo
     Run(1.1f);
     EXPECT_EQ(uiController->CurrentScreen(), ScreenType::HUD) << "the countdown brings up the HUD";
     Run(3.1f);
-    EXPECT_TRUE(game->CurrentLevel()->Running()) << "play follows the countdown";
+    // A first launch: the countdown's end asks for RED in the tutorial over the HUD.
     auto* hud = dynamic_cast<HUDScreen*>(uiController->FindScreen(ScreenType::HUD));
     ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(game->CurrentLevel()->Running()) << "the tutorial waits for its press";
+    EXPECT_FALSE(hud->CanExit()) << "no pause or restart during a tutorial";
+    auto* red = ui.world.Find("Red")->GetComponent<InteractiveElementButton>();
+    red->OnDown();
+    red->OnUp();
+    Run(3.1f); // a tutorial shows for 85 % of its 3 s at least, then fades out
+    EXPECT_TRUE(game->CurrentLevel()->Running()) << "the press closes the tutorial and play starts";
     EXPECT_TRUE(hud->CanExit());
 
     // Pause, then the way back to the level select: unpaused, the level reset.
