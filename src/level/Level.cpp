@@ -14,7 +14,6 @@
 #include "level/EndOfLevelSequence.h"
 #include "level/LevelAudio.h"
 #include "level/LevelCameras.h"
-#include "level/LevelStatusLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -59,11 +58,6 @@ Level::~Level() = default;
 void Level::Awake()
 {
     m_levelAudio = GetGameObject().AddComponent<LevelAudio>();
-    // Time left and balls to go on screen until the HUD shows them.
-    if (GetGameObject().GetComponent<LevelStatusLine>() == nullptr)
-    {
-        GetGameObject().AddComponent<LevelStatusLine>();
-    }
     m_levelCameras = GetGameObject().GetComponentInChildren<LevelCameras>(true);
 }
 

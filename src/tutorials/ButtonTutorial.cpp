@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/screens/InteractiveElementButton.h"
 
 namespace tw
 {
@@ -17,8 +18,22 @@ void ButtonTutorial::Initialise()
 {
     PutButtonBack();
     m_originalButtonParent = nullptr;
+    m_pressConnection.Disconnect();
     if (RectTransform* button = m_button.Get())
     {
+        // The HUD's control button tells of each press it passes on, by pointer or by its key.
+        if (InteractiveElementButton* control =
+                button->GetGameObject().GetComponent<InteractiveElementButton>())
+        {
+            m_pressConnection = control->OnDownNotify.Subscribe(
+                [this]
+                {
+                    if (GetGameObject().ActiveSelf())
+                    {
+                        NotifyPressed();
+                    }
+                });
+        }
         if (Transform* parent = button->GetTransform().Parent())
         {
             m_originalButtonParent = &parent->GetGameObject();

@@ -24,7 +24,7 @@ class ButtonTutorial : public Tutorial
 public:
     static void Describe(TypeDescriptor<ButtonTutorial>& d);
 
-    // Records the button's own parent.
+    // Records the button's own parent and listens to its presses (an InteractiveElementButton on it).
     void Initialise() override;
     void Show(LevelCameras* cameras) override;
     void Hide() override;
@@ -52,6 +52,7 @@ private:
     bool m_buttonPressed = false;
     bool m_lifted = false;
     Placement m_placement;
+    ScopedConnection m_pressConnection;
 };
 
 } // namespace tw

@@ -1,5 +1,6 @@
 #include "ui/screens/ScreenTypes.h"
 
+#include "ar/HideIfARNotSupported.h"
 #include "platform/scene/TypeRegistry.h"
 #include "ui/LocalizedText.h"
 #include "ui/screens/BlackSectionColourOverride.h"
@@ -8,17 +9,23 @@
 #include "ui/screens/EventFocusPanel.h"
 #include "ui/screens/EventPopup.h"
 #include "ui/screens/EventScreen.h"
+#include "ui/screens/HUDScreen.h"
 #include "ui/screens/InfoPopup.h"
+#include "ui/screens/InteractiveElementButton.h"
 #include "ui/screens/LevelCompleteLevel.h"
 #include "ui/screens/LevelCompleteLevels.h"
 #include "ui/screens/LevelCompleteScreen.h"
 #include "ui/screens/LevelFailedScreen.h"
+#include "ui/screens/LevelIntroScreen.h"
 #include "ui/screens/MedalPanel.h"
+#include "ui/screens/PauseScreen.h"
 #include "ui/screens/PopupButton.h"
 #include "ui/screens/RealityLockedPopup.h"
+#include "ui/screens/RewardProgressBar.h"
 #include "ui/screens/SectionButton.h"
 #include "ui/screens/SectionSelectScreen.h"
 #include "ui/screens/SettingsPopup.h"
+#include "ui/screens/UIHUDHelpers.h"
 
 namespace tw
 {
@@ -37,6 +44,13 @@ void RegisterScreenTypes()
     registry.RegisterComponent<SectionButton>("SectionButton");
     registry.RegisterComponent<RealityLockedPopup>("RealityLockedPopup");
     registry.RegisterComponent<LocalizedText>("LocalizedText");
+    registry.RegisterComponent<LevelIntroScreen>("LevelIntroScreen");
+    registry.RegisterComponent<HUDScreen>("HUDScreen");
+    registry.RegisterComponent<PauseScreen>("PauseScreen");
+    registry.RegisterComponent<InteractiveElementButton>("InteractiveElementButton");
+    registry.RegisterComponent<RewardProgressBar>("RewardProgressBar");
+    registry.RegisterComponent<UIHUDHelpers>("UIHUDHelpers");
+    registry.RegisterComponent<HideIfARNotSupported>("HideIfARNotSupported");
     RegisterEnum<Popups::Type>({"Settings", "Info", "CameraPermissions", "Event", "RealityLocked"});
     registry.RegisterComponent<PopupButton>("PopupButton");
     registry.RegisterComponent<SettingsPopup>("SettingsPopup");
