@@ -2,7 +2,19 @@
 
 #include "platform/scene/TypeRegistry.h"
 #include "ui/LocalizedText.h"
+#include "ui/screens/AchievementsButton.h"
+#include "ui/screens/AreaLevelButton.h"
 #include "ui/screens/CompanySplashScreen.h"
+#include "ui/screens/GoldLevelUnlockAnimation.h"
+#include "ui/screens/LevelAreaUI.h"
+#include "ui/screens/LevelButtonCursor.h"
+#include "ui/screens/LevelSelectLines.h"
+#include "ui/screens/LevelSelectMenuButton.h"
+#include "ui/screens/LevelSelectMenuButtons.h"
+#include "ui/screens/LevelSelectScreen.h"
+#include "ui/screens/LevelSelectScreenProgress.h"
+#include "ui/screens/LevelSelectScreenScrollControl.h"
+#include "ui/screens/MedalPanel.h"
 #include "ui/screens/RealityLockedPopup.h"
 #include "ui/screens/SectionButton.h"
 #include "ui/screens/SectionSelectScreen.h"
@@ -24,6 +36,18 @@ void RegisterScreenTypes()
     registry.RegisterComponent<SectionButton>("SectionButton");
     registry.RegisterComponent<RealityLockedPopup>("RealityLockedPopup");
     registry.RegisterComponent<LocalizedText>("LocalizedText");
+    registry.RegisterComponent<LevelSelectScreen>("LevelSelectScreen");
+    registry.RegisterComponent<LevelSelectScreenScrollControl>("LevelSelectScreenScrollControl");
+    registry.RegisterComponent<LevelSelectScreenProgress>("LevelSelectScreenProgress");
+    registry.RegisterComponent<LevelSelectMenuButton>("LevelSelectMenuButton");
+    registry.RegisterComponent<LevelSelectMenuButtons>("LevelSelectMenuButtons");
+    registry.RegisterComponent<LevelSelectLines>("LevelSelectLines");
+    registry.RegisterComponent<LevelAreaUI>("LevelAreaUI");
+    registry.RegisterComponent<AreaLevelButton>("AreaLevelButton");
+    registry.RegisterComponent<MedalPanel>("MedalPanel");
+    registry.RegisterComponent<LevelButtonCursor>("LevelButtonCursor");
+    registry.RegisterComponent<GoldLevelUnlockAnimation>("GoldLevelUnlockAnimation");
+    registry.RegisterComponent<AchievementsButton>("AchievementsButton");
 }
 
 } // namespace tw
