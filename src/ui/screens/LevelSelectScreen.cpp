@@ -70,6 +70,7 @@ void LevelSelectScreen::Describe(TypeDescriptor<LevelSelectScreen>& d)
     d.Field("m_backgroundImage", &LevelSelectScreen::m_backgroundImage);
     d.Field("m_lines", &LevelSelectScreen::m_lines);
     d.Field("m_areaTitleText", &LevelSelectScreen::m_areaTitleText);
+    d.Field("m_areaTitleBacking", &LevelSelectScreen::m_areaTitleBacking);
     d.Field("m_buttonsRoot", &LevelSelectScreen::m_buttonsRoot);
     d.Field("m_transitionFadeImage", &LevelSelectScreen::m_transitionFadeImage);
     d.Field("m_transitionRoot", &LevelSelectScreen::m_transitionRoot);
@@ -369,15 +370,24 @@ void LevelSelectScreen::FitPagesToWidth()
     m_fittedWidth = width;
     // The page's content beside the menu column, centred in what is left when it is too narrow.
     const float available = width - 2.0f * m_menuColumnWidth;
-    m_pagesScale = m_pageDesignWidth > 0.0f ? std::clamp(available / m_pageDesignWidth, 0.3f, 1.0f) : 1.0f;
+    const float besideColumn = width - m_menuColumnWidth - COLUMN_MARGIN;
+    // Centred when it fits between two column widths; otherwise beside the column, as large as fits.
+    m_pagesScale = 1.0f;
+    if (m_pageDesignWidth > 0.0f && available < m_pageDesignWidth)
+    {
+        m_pagesScale = std::clamp(besideColumn / m_pageDesignWidth, 0.3f, 1.0f);
+    }
     float x = 0.0f;
+    float y = 0.0f;
     if (m_pagesScale < 1.0f)
     {
+        // Beside the column, and the first page down at the bottom edge: the pages above show.
         const float room = width - m_menuColumnWidth;
         x = -0.5f * width + 0.5f * room - m_pageDesignCentreX * m_pagesScale;
+        y = -0.5f * own->Height() * (1.0f - m_pagesScale);
     }
     pagesRoot->GetTransform().SetLocalScale(Vector3(m_pagesScale, m_pagesScale, 1.0f));
-    pagesRoot->SetAnchoredPosition({x, pagesRoot->AnchoredPosition().y});
+    pagesRoot->SetAnchoredPosition({x, y});
 }
 
 void LevelSelectScreen::Update()
@@ -391,6 +401,7 @@ void LevelSelectScreen::Update()
     {
         m_idleTransition->Update();
     }
+    FollowTitleWithBacking();
     // Enter (or the controller's A) opens the page's next level to play.
     const InputSystem& input = InputSystem::Current();
     const Gamepad* pad = input.CurrentGamepad();
@@ -412,6 +423,26 @@ void LevelSelectScreen::Update()
                 }
             }
         }
+    }
+}
+
+void LevelSelectScreen::FollowTitleWithBacking()
+{
+    Graphic* backing = m_areaTitleBacking.Get();
+    Text* title = m_areaTitleText.Get();
+    RectTransform* backingRect = backing ? backing->GetRectTransform() : nullptr;
+    const RectTransform* titleRect = title ? title->GetRectTransform() : nullptr;
+    if (!backingRect || !titleRect)
+    {
+        return;
+    }
+    backing->SetAlpha(title->Alpha());
+    const float padding = backingRect->SizeDelta().y;
+    const float width =
+        std::min(title->Layout().preferredWidth + padding, titleRect->Width() + padding * 0.2f);
+    if (backingRect->SizeDelta().x != width)
+    {
+        backingRect->SetSizeDelta({width, backingRect->SizeDelta().y});
     }
 }
 

@@ -57,6 +57,8 @@ public:
     static constexpr float INTRO_TRANSITION_DURATION = 1.0f;
     static constexpr float SHOW_TRANSITION_DURATION = 0.75f;
     static constexpr float FADE_DURATION = 1.0f;
+    static constexpr float COLUMN_MARGIN =
+        20.0f; // between the pages and the menu column when they are fitted
     static constexpr const char* INTRO_LEVEL_CIRCLE = "LevelCircle";
     static constexpr const char* BOSS_CLIP = "Boss";
     static constexpr const char* AFTER_BOSS_CLIP = "SecondTwo";
@@ -107,6 +109,7 @@ public:
 private:
     void FirstFrame();
     void FitPagesToWidth();
+    void FollowTitleWithBacking();
     void SetUpScrollControl();
     RectTransform* FindIntroLevelCircle() const;
 
@@ -114,6 +117,7 @@ private:
     Ref<BackgroundImage> m_backgroundImage;
     Ref<LevelSelectLines> m_lines;
     Ref<Text> m_areaTitleText;
+    Ref<Graphic> m_areaTitleBacking; // a pill behind the title, as wide as the name and as visible
     Ref<LevelSelectMenuButtons> m_buttonsRoot;
     Ref<Graphic> m_transitionFadeImage;
     Ref<RectTransform> m_transitionRoot;
