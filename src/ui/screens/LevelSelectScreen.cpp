@@ -402,6 +402,11 @@ void LevelSelectScreen::Update()
         m_idleTransition->Update();
     }
     FollowTitleWithBacking();
+    if (Graphic* fade = m_transitionFadeImage.Get())
+    {
+        // A clear full-screen image still costs a blended pass on a software rasteriser.
+        fade->SetEnabled(fade->Alpha() > 0.0f);
+    }
     // Enter (or the controller's A) opens the page's next level to play.
     const InputSystem& input = InputSystem::Current();
     const Gamepad* pad = input.CurrentGamepad();
