@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/screens/AchievementsButton.h"
+#include "ui/screens/LevelSelectScreen.h"
 #include "ui/screens/MenuButtonsLayout.h"
 
 namespace tw
@@ -34,8 +35,10 @@ void LevelSelectMenuButtons::Show()
     {
         achievements->GetGameObject().SetActive(AchievementsButton::ViewAvailable());
     }
-    MenuButtonsLayout::RefreshButtonPositions(m_buttonTransforms, m_firstButtonPositionY,
-                                              m_buttonSeparationY);
+    const LevelSelectScreen* levelSelect = GetGameObject().GetComponentInParent<LevelSelectScreen>();
+    MenuButtonsLayout::RefreshButtonPositions(
+        m_buttonTransforms, m_firstButtonPositionY, m_buttonSeparationY,
+        static_cast<int>(levelSelect ? levelSelect->Section() : GameData::SECTION::ORIGINAL));
     RectTransform* signout = m_signoutButton.Get();
     const RectTransform* achievements = m_achievementsButton.Get();
     if (signout && achievements)

@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenService.h"
-#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 
 namespace tw
 {
@@ -17,14 +17,7 @@ void MedalPanel::Describe(TypeDescriptor<MedalPanel>& d)
 
 void MedalPanel::Awake()
 {
-    std::vector<Graphic*> graphics;
-    GetGameObject().GetComponentsInChildren(graphics, true);
-    m_medalImages.clear();
-    for (Graphic* graphic : graphics)
-    {
-        m_medalImages.emplace_back(graphic);
-    }
-    m_fades.reserve(m_medalImages.size());
+    CollectImages();
 }
 
 void MedalPanel::OnDestroy()
@@ -32,47 +25,62 @@ void MedalPanel::OnDestroy()
     KillFades();
 }
 
+void MedalPanel::CollectImages()
+{
+    if (m_collected)
+    {
+        return;
+    }
+    m_collected = true;
+    for (Image* image : GetGameObject().GetComponentsInChildren<Image>(true))
+    {
+        m_medalImages.emplace_back(image);
+    }
+}
+
 void MedalPanel::Reset(bool complete, LevelData::Medal medal)
 {
+    // A panel reset before its own creation (an entry refreshed while the screen was still
+    // inactive) collects its images here.
+    CollectImages();
     KillFades();
-    const auto show = [](const Ref<GameObject>& object, bool on)
+    const auto show = [](const Ref<GameObject>& object, bool active)
     {
         if (GameObject* o = object.Get())
         {
-            o->SetActive(on);
+            o->SetActive(active);
         }
     };
     show(m_gold, medal == LevelData::Medal::Gold);
     show(m_silver, medal == LevelData::Medal::Silver);
     show(m_bronze, medal == LevelData::Medal::Bronze);
-    m_shownNoMedal = complete && medal == LevelData::Medal::NoMedal;
-    show(m_noMedal, m_shownNoMedal);
-    m_shownMedal = medal;
-    for (const Ref<Graphic>& image : m_medalImages)
+    show(m_noMedal, complete && medal == LevelData::Medal::NoMedal);
+    for (const Ref<Image>& image : m_medalImages)
     {
-        if (Graphic* g = image.Get())
+        if (Image* i = image.Get())
         {
-            g->SetAlpha(1.0f);
+            i->SetAlpha(1.0f);
         }
     }
 }
 
 void MedalPanel::Fade(float duration)
 {
+    CollectImages();
     KillFades();
-    for (const Ref<Graphic>& image : m_medalImages)
+    for (const Ref<Image>& image : m_medalImages)
     {
         m_fades.push_back(TweenService::Instance().To(
             [image]
             {
-                const Graphic* g = image.Get();
-                return g ? g->Alpha() : 0.0f;
+                const Image* i = image.Get();
+                return i ? i->Alpha() : 0.0f;
             },
             [image](float alpha)
             {
-                if (Graphic* g = image.Get())
+                if (Image* i = image.Get())
                 {
-                    g->SetAlpha(alpha);
+                    i->SetAlpha(alpha);
                 }
             },
             0.0f, duration));

@@ -8,25 +8,28 @@ namespace tw
 {
 
 void MenuButtonsLayout::RefreshButtonPositions(std::span<const Ref<RectTransform>> buttonTransforms,
-                                               float firstButtonPositionY, float buttonSeparationY)
+                                               float firstButtonPositionY, float buttonSeparationY,
+                                               int currentSection)
 {
     float y = firstButtonPositionY;
-    for (const Ref<RectTransform>& ref : buttonTransforms)
+    for (const Ref<RectTransform>& entry : buttonTransforms)
     {
-        RectTransform* rect = ref.Get();
-        if (!rect)
+        RectTransform* rect = entry.Get();
+        if (rect == nullptr)
         {
             continue;
         }
-        if (SectionButton* section = rect->GetGameObject().GetComponent<SectionButton>())
+        GameObject& object = rect->GetGameObject();
+        if (const SectionButton* section = object.GetComponent<SectionButton>())
         {
-            section->ShowIfNotForCurrentSection();
+            object.SetActive(section->Section() != currentSection);
         }
-        if (rect->GetGameObject().ActiveSelf())
+        if (!object.ActiveSelf())
         {
-            rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
-            y += buttonSeparationY;
+            continue;
         }
+        rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+        y += buttonSeparationY;
     }
 }
 

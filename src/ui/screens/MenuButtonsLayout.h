@@ -9,14 +9,16 @@ namespace tw
 
 class RectTransform;
 
-// Stacks a column of menu buttons: from firstButtonPositionY, each active entry one separation on
-// from the last; inactive entries leave no gap. An entry that is a SectionButton is first shown
-// only when it leads to another section than the level select's.
+// Lays out a column of menu buttons, top to bottom. A rectangle that carries a SectionButton is
+// first shown only when its section differs from `currentSection` (the section being played);
+// every rectangle then active is placed at (its x, y), starting at `firstButtonPositionY` and
+// advancing by `buttonSeparationY`, so hidden entries leave no gap. Unset entries are skipped.
 class MenuButtonsLayout
 {
 public:
     static void RefreshButtonPositions(std::span<const Ref<RectTransform>> buttonTransforms,
-                                       float firstButtonPositionY, float buttonSeparationY);
+                                       float firstButtonPositionY, float buttonSeparationY,
+                                       int currentSection);
 };
 
 } // namespace tw

@@ -4,10 +4,20 @@
 #include "ui/LocalizedText.h"
 #include "ui/screens/AchievementsButton.h"
 #include "ui/screens/AreaLevelButton.h"
+#include "ui/screens/BlackSectionColourOverride.h"
+#include "ui/screens/BlackSectionImageOverride.h"
 #include "ui/screens/CompanySplashScreen.h"
+#include "ui/screens/EventFocusPanel.h"
+#include "ui/screens/EventPopup.h"
+#include "ui/screens/EventScreen.h"
 #include "ui/screens/GoldLevelUnlockAnimation.h"
+#include "ui/screens/InfoPopup.h"
 #include "ui/screens/LevelAreaUI.h"
 #include "ui/screens/LevelButtonCursor.h"
+#include "ui/screens/LevelCompleteLevel.h"
+#include "ui/screens/LevelCompleteLevels.h"
+#include "ui/screens/LevelCompleteScreen.h"
+#include "ui/screens/LevelFailedScreen.h"
 #include "ui/screens/LevelSelectLines.h"
 #include "ui/screens/LevelSelectMenuButton.h"
 #include "ui/screens/LevelSelectMenuButtons.h"
@@ -15,9 +25,11 @@
 #include "ui/screens/LevelSelectScreenProgress.h"
 #include "ui/screens/LevelSelectScreenScrollControl.h"
 #include "ui/screens/MedalPanel.h"
+#include "ui/screens/PopupButton.h"
 #include "ui/screens/RealityLockedPopup.h"
 #include "ui/screens/SectionButton.h"
 #include "ui/screens/SectionSelectScreen.h"
+#include "ui/screens/SettingsPopup.h"
 
 namespace tw
 {
@@ -48,6 +60,19 @@ void RegisterScreenTypes()
     registry.RegisterComponent<LevelButtonCursor>("LevelButtonCursor");
     registry.RegisterComponent<GoldLevelUnlockAnimation>("GoldLevelUnlockAnimation");
     registry.RegisterComponent<AchievementsButton>("AchievementsButton");
+    RegisterEnum<Popups::Type>({"Settings", "Info", "CameraPermissions", "Event", "RealityLocked"});
+    registry.RegisterComponent<PopupButton>("PopupButton");
+    registry.RegisterComponent<SettingsPopup>("SettingsPopup");
+    registry.RegisterComponent<InfoPopup>("InfoPopup");
+    registry.RegisterComponent<EventScreen>("EventScreen");
+    registry.RegisterComponent<EventPopup>("EventPopup");
+    registry.RegisterComponent<EventFocusPanel>("EventFocusPanel");
+    registry.RegisterComponent<BlackSectionColourOverride>("BlackSectionColourOverride");
+    registry.RegisterComponent<BlackSectionImageOverride>("BlackSectionImageOverride");
+    registry.RegisterComponent<LevelCompleteScreen>("LevelCompleteScreen");
+    registry.RegisterComponent<LevelCompleteLevels>("LevelCompleteLevels");
+    registry.RegisterComponent<LevelCompleteLevel>("LevelCompleteLevel");
+    registry.RegisterComponent<LevelFailedScreen>("LevelFailedScreen");
 }
 
 } // namespace tw

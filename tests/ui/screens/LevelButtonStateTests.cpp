@@ -9,6 +9,7 @@
 #include "ui/screens/GoldLevelUnlockAnimation.h"
 #include "ui/screens/LevelSelectScreenScrollController.h"
 #include "ui/screens/MedalPanel.h"
+#include "util/SceneObjectExtension.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -42,8 +43,17 @@ Shown Read(const AreaLevelButton& button)
     Shown s{};
     s.visible = button.GetGameObject().ActiveSelf();
     const MedalPanel* medals = button.Medals();
-    s.medal = medals ? medals->ShownMedal() : Medal::NumMedalTypes;
-    s.noMedalMark = medals && medals->ShowsNoMedalMark();
+    const auto shows = [medals](const char* name)
+    {
+        const GameObject* o =
+            medals ? SceneObjectExtension::FindChild(medals->GetGameObject(), name, false) : nullptr;
+        return o && o->ActiveSelf();
+    };
+    s.medal = shows("Gold")     ? Medal::Gold
+              : shows("Silver") ? Medal::Silver
+              : shows("Bronze") ? Medal::Bronze
+                                : Medal::NoMedal;
+    s.noMedalMark = shows("NoMedal");
     s.lock = button.LockShown();
     s.cursor = button.CursorShown();
     return s;
