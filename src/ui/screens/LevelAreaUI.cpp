@@ -12,13 +12,13 @@ namespace tw
 
 namespace
 {
-// The area's level in a slot; null (and one log line for the page) where the content has none.
-std::shared_ptr<LevelData> LevelOf(const LevelAreaData* area, int slot, bool& reported)
+// The area's level in a slot; null where the content has none (logged once per area and page).
+std::shared_ptr<LevelData> LevelOf(const LevelAreaData* area, int slot, const LevelAreaData*& reported)
 {
     std::shared_ptr<LevelData> level = area ? area->SharedLevel(slot) : nullptr;
-    if (!level && area && !reported)
+    if (!level && area && reported != area)
     {
-        reported = true;
+        reported = area;
         Log::Error(Concat("Level select: area ", area->AreaIndex() + 1, " (", area->Name(),
                           ") lacks levels; its page shows the ones it has"));
     }
@@ -53,12 +53,12 @@ void LevelAreaUI::Init(LevelAreaData* areaData, UIPolyline* goldLine, const Rect
         Log::Error(Concat(GetGameObject().Name(), ": a level select page holds ", m_levelButtons.size(),
                           " level buttons instead of ", NUM_BUTTONS));
     }
-    bool reported = false;
     for (size_t i = 0; i < m_levelButtons.size(); ++i)
     {
         if (AreaLevelButton* button = m_levelButtons[i].Get())
         {
-            button->Init(LevelOf(areaData, static_cast<int>(i), reported), goldLine, static_cast<int>(i));
+            button->Init(LevelOf(areaData, static_cast<int>(i), m_reportedArea), goldLine,
+                         static_cast<int>(i));
         }
     }
 }
@@ -66,12 +66,11 @@ void LevelAreaUI::Init(LevelAreaData* areaData, UIPolyline* goldLine, const Rect
 void LevelAreaUI::Refresh(LevelAreaData* areaData)
 {
     m_area = areaData;
-    bool reported = false;
     for (size_t i = 0; i < m_levelButtons.size(); ++i)
     {
         if (AreaLevelButton* button = m_levelButtons[i].Get())
         {
-            button->Refresh(LevelOf(areaData, static_cast<int>(i), reported));
+            button->Refresh(LevelOf(areaData, static_cast<int>(i), m_reportedArea));
         }
     }
 }

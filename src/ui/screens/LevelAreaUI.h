@@ -38,6 +38,7 @@ public:
 private:
     std::vector<Ref<AreaLevelButton>> m_levelButtons; // authored, exactly six
     LevelAreaData* m_area = nullptr;
+    const LevelAreaData* m_reportedArea = nullptr; // the last area logged for lacking levels
 };
 
 } // namespace tw
