@@ -36,11 +36,14 @@ protected:
         UIScriptRunner::Ready ready;
         if (m_scripts++ > 0)
         {
-            ready = [](World&) { return true; };
+            ready = [](World&)
+            {
+                return true;
+            };
         }
         m_runner = std::make_unique<UIScriptRunner>(
-            UIScript::Parse(text), w.ui.input, [this](std::string_view line) { output.emplace_back(line); }, nullptr,
-            ready);
+            UIScript::Parse(text), w.ui.input, [this](std::string_view line) { output.emplace_back(line); },
+            nullptr, ready);
         w.ui.world.RemoveSystem(&w.ui.ui);
         w.ui.world.AddSystem(m_runner.get());
         w.ui.world.AddSystem(&w.ui.ui);
@@ -107,6 +110,23 @@ TEST_F(LevelSelectScript, FromTheSplashToTheFirstLevelsIntroPastALockedLevelAndT
     ASSERT_NE(chosen->GetSceneData(), nullptr);
     EXPECT_EQ(chosen->GetSceneData()->Scene().Name, "L01_01");
     EXPECT_EQ(chosen->SerialisationId(), "00_00");
+}
+
+TEST_F(LevelSelectScript, TheMenuColumnSwitchesToBlackAndComesBackWhenThePagesRest)
+{
+    ASSERT_EQ(RunScript("wait-screen CompanySplash 10\n"
+                        "click SafeArea/CompanySplashScreen/Background\n"
+                        "wait-screen SectionSelect 10\n"
+                        "wait 1.2\n"
+                        "click-text ORIGINAL\n"
+                        "wait-screen LevelSelect 5\n"
+                        "wait 2\n"
+                        "click SafeArea/LevelSelectScreen/PopupRoot/MenuButtons/Black\n"
+                        "wait 4\n"
+                        "expect-text SafeArea/LevelSelectScreen/PopupRoot/AreaTitle \"Zone One\"\n"),
+              "ui-script ok 10 steps");
+    EXPECT_EQ(w.Screen()->Section(), GameData::SECTION::BLACK);
+    EXPECT_FLOAT_EQ(w.Screen()->AreaTitle()->Alpha(), 1.0f) << "the title is back";
 }
 
 } // namespace

@@ -1,15 +1,22 @@
 #include "ui/screens/AchievementsButton.h"
 
+#include "game/GameController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "ui/UIController.h"
 #include "ui/screens/LevelSelectScreen.h"
 
 namespace tw
 {
 
-bool AchievementsButton::s_viewAvailable = false;
+bool AchievementsButton::ViewAvailable()
+{
+    const GameController* game = GameController::Instance();
+    const UIController* ui = game ? game->GetUIController() : nullptr;
+    return ui && ui->HasAchievementsView();
+}
 
 void AchievementsButton::Describe(TypeDescriptor<AchievementsButton>& d)
 {

@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Text.h"
 #include "ui/GameScreen.h"
 #include "ui/PopupSpawner.h"
 #include "ui/screens/LevelSelectScreenProgress.h"
@@ -105,6 +106,7 @@ public:
     LevelSelectScreenScrollController* ScrollController() const { return m_scrollController.Get(); }
     LevelSelectScreenProgress* BootProgress() const { return m_bootProgress.Get(); }
     float PagesScale() const { return m_pagesScale; }
+    Text* AreaTitle() const { return m_areaTitleText.Get(); }
 
 private:
     void FirstFrame();

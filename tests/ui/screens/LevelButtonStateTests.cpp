@@ -5,6 +5,7 @@
 #include "data/LevelAreaData.h"
 #include "data/LevelData.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "ui/screens/AreaLevelButton.h"
 #include "ui/screens/GoldLevelUnlockAnimation.h"
 #include "ui/screens/LevelSelectScreenScrollController.h"
@@ -186,7 +187,11 @@ TEST(LevelSelectSections, BlackShowsItsFourPagesAndGoesToItsMostRecentArea)
     EXPECT_EQ(w.Screen()->ScrollController()->NumPages(), 4);
     EXPECT_EQ(w.Screen()->ScrollController()->Page(), 0);
     EXPECT_EQ(w.Page(0)->Area(), w.Data().Areas()[10].get()) << "the first page now holds BLACK's first area";
-    EXPECT_FALSE(w.Screen()->Pages().empty());
+    w.Run(2.5f);
+    const Text* title = w.Screen()->AreaTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Value(), w.Data().Areas()[10]->Name());
+    EXPECT_FLOAT_EQ(title->Alpha(), 1.0f) << "the title comes back once the pages rest";
 }
 
 } // namespace
