@@ -65,8 +65,8 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options
     frontEnd->m_renderer->SetDynamicResolution(options.screenshot.empty());
     frontEnd->m_renderSystem = std::make_unique<RenderSystem>(*frontEnd->m_renderer);
     world.AddSystem(frontEnd->m_renderSystem.get());
-    frontEnd->m_developerPanel =
-        std::make_unique<DeveloperPanel>(frontEnd->m_window->NativeHandle(), SDL_GL_GetCurrentContext());
+    frontEnd->m_developerPanel = std::make_unique<DeveloperPanel>(
+        frontEnd->m_window->NativeHandle(), SDL_GL_GetCurrentContext(), frontEnd->m_renderer.get());
     frontEnd->m_developerPanel->SetOpen(options.developerPanel);
     frontEnd->m_lastCounter = SDL_GetPerformanceCounter();
     frontEnd->m_frameStart = frontEnd->m_lastCounter;

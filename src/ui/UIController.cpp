@@ -11,6 +11,9 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "services/AchievementsView.h"
+#include "services/BroadcastController.h"
+#include "services/BroadcastPanel.h"
 #include "services/IBroadcastPanel.h"
 #include "ui/AccessibilitySettings.h"
 #include "ui/GameScreen.h"
@@ -97,6 +100,18 @@ void UIController::Awake()
                 break;
             }
         }
+    }
+    if (auto* panel = dynamic_cast<tw::BroadcastPanel*>(m_broadcastPanel.Get()))
+    {
+        panel->Init();
+    }
+    if (GameObject* view = SceneObjectExtension::FindChild(root, "AchievementsView", true))
+    {
+        m_achievementsView = view->GetComponent<AchievementsView>();
+    }
+    if (AchievementsView* view = m_achievementsView.Get())
+    {
+        view->Init();
     }
 
     if (GameObject* focus = m_eventFocusPanel.Get())
@@ -383,6 +398,19 @@ bool UIController::PopupsShowing() const
 IBroadcastPanel* UIController::BroadcastPanel() const
 {
     return dynamic_cast<IBroadcastPanel*>(m_broadcastPanel.Get());
+}
+
+void UIController::ConnectBroadcastPanel(BroadcastController& broadcast) const
+{
+    if (Component* panel = m_broadcastPanel.Get())
+    {
+        broadcast.SetPanel(panel);
+    }
+}
+
+AchievementsView* UIController::GetAchievementsView() const
+{
+    return m_achievementsView.Get();
 }
 
 } // namespace tw

@@ -9,6 +9,11 @@
 #include "ui/screens/EventPopup.h"
 #include "ui/screens/EventScreen.h"
 #include "ui/screens/InfoPopup.h"
+#include "ui/screens/LevelCompleteLevel.h"
+#include "ui/screens/LevelCompleteLevels.h"
+#include "ui/screens/LevelCompleteScreen.h"
+#include "ui/screens/LevelFailedScreen.h"
+#include "ui/screens/MedalPanel.h"
 #include "ui/screens/PopupButton.h"
 #include "ui/screens/RealityLockedPopup.h"
 #include "ui/screens/SectionButton.h"
@@ -41,6 +46,11 @@ void RegisterScreenTypes()
     registry.RegisterComponent<EventFocusPanel>("EventFocusPanel");
     registry.RegisterComponent<BlackSectionColourOverride>("BlackSectionColourOverride");
     registry.RegisterComponent<BlackSectionImageOverride>("BlackSectionImageOverride");
+    registry.RegisterComponent<LevelCompleteScreen>("LevelCompleteScreen");
+    registry.RegisterComponent<LevelCompleteLevels>("LevelCompleteLevels");
+    registry.RegisterComponent<LevelCompleteLevel>("LevelCompleteLevel");
+    registry.RegisterComponent<MedalPanel>("MedalPanel");
+    registry.RegisterComponent<LevelFailedScreen>("LevelFailedScreen");
 }
 
 } // namespace tw
