@@ -60,6 +60,24 @@ TEST(SettingsScript, EveryChoiceIsStoredAtOnceAndSurvivesARestart)
     EXPECT_EQ(second.exitCode, 0) << "the restarted game shows the stored volume:\n" << second.output;
 }
 
+TEST(SettingsScript, TheLanguageRowChangesEveryTextAtOnceAndTheChoiceIsKept)
+{
+    tw::test::TempDir dir;
+    const std::string language = "SafeArea/Popups/Settings/Panel/Rows/Language";
+    const GameBinaryRun first = GameBinaryRun::Run(
+        dir.Path(),
+        std::string(TO_SECTION_SELECT) + OPEN_SETTINGS + "expect-text " + language + "/Value English\n" +
+            "click " + language + "/Next\n" + "wait 0.3\n" + "expect-text " + language +
+            "/Value Deutsch\n"
+            "expect-text SafeArea/Popups/Settings/Panel/Title Einstellungen\n",
+        "--size 640x360 --language English");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const GameBinaryRun second =
+        GameBinaryRun::Run(dir.Path(), std::string(TO_SECTION_SELECT) + OPEN_SETTINGS + "expect-text " +
+                                           language + "/Value Deutsch\n");
+    EXPECT_EQ(second.exitCode, 0) << "the next start speaks German:\n" << second.output;
+}
+
 TEST(SettingsScript, EscapeClosesThePopupThenTheRootMenuQuits)
 {
     tw::test::TempDir dir;
