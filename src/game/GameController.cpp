@@ -180,8 +180,10 @@ Routine GameController::Boot()
     }
     if (UIController* ui = GetUIController(); ui && s_createdOnDemand)
     {
-        // A scene started by itself shows no screen that would fade the panel out: uncover it.
+        // A scene started by itself shows no screen that would fade the panel out: uncover it,
+        // and put away the menus, which would otherwise all stand over the level.
         ui->HideFadePanel();
+        ui->ShowScreen(UIController::ScreenType::NumScreens);
     }
     m_loadPhase = 5;
     co_await NextFrame{};
