@@ -47,6 +47,7 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 
 namespace tw
 {
@@ -114,6 +115,12 @@ bool Application::Initialise()
     }
     Screen::SetSafeAreaOverride(m_options.safeArea);
     Localization::Instance().LoadFolder("Localisation");
+    if (!DebugOptions::Current().ApplyStartLanguage(m_options.language))
+    {
+        std::fprintf(stderr, "tumbleworks: --language %s: no such language; the choices are:\n%s",
+                     m_options.language.c_str(), DebugOptions::LanguageChoicesText().c_str());
+        return false;
+    }
     Loading::SetBootStatusProvider(
         []
         {
