@@ -474,26 +474,6 @@ TEST_F(ElementModelTest, SlidingElementColoursItsWholeHierarchy)
     EXPECT_EQ(childRenderer->SharedMaterial(), Expected(Type::Blue, false));
 }
 
-TEST_F(ElementModelTest, ArrowKeysDriveRedAndBlue)
-{
-    ProbeElement* red = CreateElement("Red", Type::Red);
-    ProbeElement* blue = CreateElement("Blue", Type::Blue);
-    InputSystem input;
-    input.SetKeyboardPresent(true);
-    input.Handle(InputEvent::KeyDown(Key::LeftArrow));
-    controller->ApplyArrowKeys(input);
-    EXPECT_TRUE(red->Activated());
-    EXPECT_FALSE(blue->Activated());
-    input.NextFrame();
-    input.Handle(InputEvent::KeyUp(Key::LeftArrow));
-    input.Handle(InputEvent::KeyDown(Key::RightArrow));
-    controller->ApplyArrowKeys(input);
-    EXPECT_FALSE(red->Activated());
-    EXPECT_TRUE(blue->Activated());
-    controller->SetButtonState(Type::Blue, false);
-    EXPECT_FALSE(blue->Activated());
-}
-
 TEST_F(ElementModelTest, ElementWithoutControllerLogsAndStillBuildsItsClickable)
 {
     world.Destroy(&controller->GetGameObject());

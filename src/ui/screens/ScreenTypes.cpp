@@ -1,11 +1,18 @@
 #include "ui/screens/ScreenTypes.h"
 
+#include "ar/HideIfARNotSupported.h"
 #include "platform/scene/TypeRegistry.h"
 #include "ui/LocalizedText.h"
 #include "ui/screens/CompanySplashScreen.h"
+#include "ui/screens/HUDScreen.h"
+#include "ui/screens/InteractiveElementButton.h"
+#include "ui/screens/LevelIntroScreen.h"
+#include "ui/screens/PauseScreen.h"
 #include "ui/screens/RealityLockedPopup.h"
+#include "ui/screens/RewardProgressBar.h"
 #include "ui/screens/SectionButton.h"
 #include "ui/screens/SectionSelectScreen.h"
+#include "ui/screens/UIHUDHelpers.h"
 
 namespace tw
 {
@@ -24,6 +31,13 @@ void RegisterScreenTypes()
     registry.RegisterComponent<SectionButton>("SectionButton");
     registry.RegisterComponent<RealityLockedPopup>("RealityLockedPopup");
     registry.RegisterComponent<LocalizedText>("LocalizedText");
+    registry.RegisterComponent<LevelIntroScreen>("LevelIntroScreen");
+    registry.RegisterComponent<HUDScreen>("HUDScreen");
+    registry.RegisterComponent<PauseScreen>("PauseScreen");
+    registry.RegisterComponent<InteractiveElementButton>("InteractiveElementButton");
+    registry.RegisterComponent<RewardProgressBar>("RewardProgressBar");
+    registry.RegisterComponent<UIHUDHelpers>("UIHUDHelpers");
+    registry.RegisterComponent<HideIfARNotSupported>("HideIfARNotSupported");
 }
 
 } // namespace tw
