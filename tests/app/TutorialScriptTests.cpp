@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -24,13 +25,14 @@ struct RunOutput
 
 // Runs the first level by itself, headless, with a UI script; stdout and stderr together. The
 // data directory is `dir`/data, kept between runs of one test.
-RunOutput RunLevel(const fs::path& dir, const std::string& name, const std::string& script)
+RunOutput RunLevel(const fs::path& dir, const std::string& name, const std::string& script,
+                   const std::string& arguments = "")
 {
     const fs::path file = dir / (name + ".uiscript");
     std::ofstream(file) << script;
     const std::string command = "ALSOFT_DRIVERS=null \"" + std::string(TUMBLEWORKS_BINARY) +
-                                "\" --headless --level L01_01 --ui-script \"" + file.string() +
-                                "\" --data-dir \"" + (dir / "data").string() + "\" 2>&1";
+                                "\" --headless --level L01_01 --ui-script \"" + file.string() + "\" " +
+                                arguments + " --data-dir \"" + (dir / "data").string() + "\" 2>&1";
     RunOutput out;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -70,6 +72,35 @@ TEST(TutorialScript, TheFirstLevelWaitsInTheRedTutorialUntilRedAndNeverShowsItAg
     ASSERT_EQ(second.exitCode, 0) << second.text;
     EXPECT_NE(second.text.find("ui-script ok 3 steps"), std::string::npos) << second.text;
     EXPECT_EQ(second.text.find("Tutorials/RedButtonTutorial"), std::string::npos) << second.text;
+}
+
+TEST(TutorialScript, AReplayRecordedThroughTheTutorialPlaysBackThroughItWhateverTheProgress)
+{
+    tw::test::TempDir dir;
+    const fs::path replay = dir.Path() / "red.replay.json";
+    // RED held from inside the tutorial: it closes the tutorial and works the flipper once play runs.
+    const RunOutput recorded = RunLevel(dir.Path(), "record", "wait 5.5\nkey Left down\nwait 40\n",
+                                        "--record \"" + replay.string() + "\"");
+    ASSERT_NE(recorded.text.find("level L01_01 success"), std::string::npos) << recorded.text;
+    std::ifstream in(replay);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("\"tutorial\": \"RedButton\""), std::string::npos) << file;
+
+    // The same data directory has moved past RED; the replay still waits in RED as recorded.
+    const std::string command = "ALSOFT_DRIVERS=null \"" + std::string(TUMBLEWORKS_BINARY) +
+                                "\" --headless --frames 8000 --replay \"" + replay.string() +
+                                "\" --data-dir \"" + (dir.Path() / "data").string() + "\" 2>&1";
+    std::string played;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        std::array<char, 4096> buffer{};
+        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
+        {
+            played += buffer.data();
+        }
+        pclose(pipe);
+    }
+    EXPECT_NE(played.find("ended as recorded"), std::string::npos) << played;
 }
 
 } // namespace
