@@ -10,6 +10,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/GameStateGuard.h"
@@ -347,6 +348,32 @@ TEST(TutorialsTemplate, TheShippedLayerHasItsFivePanelsAndLoadsCleanly)
     {
         EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
     }
+}
+
+TEST(TutorialsTemplate, TheColourTutorialLetsATouchThroughToTheElementBelowIt)
+{
+    test::GameStateGuard guard;
+    test::UITestWorld ui;
+    GameObject* canvas =
+        ui.Build(R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}]}]})", "UI");
+    GameObject* root =
+        SceneLoader::Instantiate(ui.world, "Templates/Screens/Tutorials", &canvas->GetTransform());
+    ASSERT_NE(root, nullptr);
+    auto* tutorials = root->GetComponent<Tutorials>();
+    SettingsStore::Install(std::make_unique<SettingsStore>());
+    SettingsStore::Current().SetString(TutorialData::TUTORIAL_DATA_KEY, "ColourChange");
+    TutorialData data;
+    ui.world.CreateObject("ColourChangeTutorialTarget")->AddComponent<PlainElement>();
+    tutorials->ShowNextTutorial(&data, nullptr, 3.0f, [] {});
+    ui.Run(1.0f);
+    const Rect window = tutorials->Get(TutorialData::Type::ColourChange)
+                            ->GetGameObject()
+                            .GetComponent<RectTransform>()
+                            ->WorldRect();
+    const Vector2 centre{window.x + window.width / 2, window.y + window.height / 2};
+    ASSERT_NE(EventSystem::Current(), nullptr);
+    EXPECT_FALSE(EventSystem::Current()->IsPointerOverUI(centre)) << "a touch on the element recolours it";
+    SettingsStore::Install(nullptr);
 }
 
 } // namespace
