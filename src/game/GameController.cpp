@@ -19,6 +19,7 @@
 #include "platform/i18n/Localization.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/AnalyticsServices.h"
+#include "platform/services/RateBox.h"
 #include "services/BroadcastController.h"
 #include "services/DeepLinks.h"
 #include "services/GameServicesController.h"
@@ -56,6 +57,10 @@ GameData* GameController::GetGameData() const
 {
     return m_gameData.Get();
 }
+DeviceQuality* GameController::GetDeviceQuality() const
+{
+    return m_deviceQuality.Get();
+}
 LastBallTriggerController* GameController::GetLastBallTriggerController() const
 {
     return m_lastBallTriggerController.Get();
@@ -91,6 +96,10 @@ BroadcastController* GameController::GetBroadcastController() const
 PrivacyController* GameController::GetPrivacyController() const
 {
     return m_privacyController.Get();
+}
+RateBox* GameController::GetRatingPrompt() const
+{
+    return m_ratingPrompt.Get();
 }
 
 void GameController::ResetStatics()
@@ -135,8 +144,12 @@ Routine GameController::Boot()
     co_await NextFrame{};
 
     m_gameData = GetGameObject().AddComponent<GameData>();
-    GetGameObject().AddComponent<DeviceQuality>();
-    SceneLoader::Instantiate(GetGameObject().GetWorld(), SRResources::Templates::RatingPrompt().Path());
+    m_deviceQuality = GetGameObject().AddComponent<DeviceQuality>();
+    if (GameObject* prompt = SceneLoader::Instantiate(GetGameObject().GetWorld(),
+                                                      SRResources::Templates::RatingPrompt().Path()))
+    {
+        m_ratingPrompt = prompt->GetComponent<RateBox>();
+    }
     m_loadPhase = 3;
     co_await NextFrame{};
 
@@ -154,6 +167,10 @@ Routine GameController::Boot()
     }
     RenderTutorialTexture::Create();
     m_uiController = CreateUI();
+    if (UIController* ui = GetUIController(); ui && GetBroadcastController())
+    {
+        ui->ConnectBroadcastPanel(*GetBroadcastController());
+    }
     if (UIController* ui = GetUIController(); ui && s_createdOnDemand)
     {
         // A scene started by itself shows no screen that would fade the panel out: uncover it.
@@ -222,6 +239,23 @@ void GameController::RestartLevel()
         level->Reset();
         level->StartCountdown();
     }
+}
+
+void GameController::StartRecordingThen(std::function<void()> continuation)
+{
+    if (RecordingController* recording = GetRecordingController())
+    {
+        recording->StartRecording(std::move(continuation));
+    }
+    else if (continuation)
+    {
+        continuation();
+    }
+}
+
+void GameController::RestartLevelRecorded()
+{
+    StartRecordingThen([this] { RestartLevel(); });
 }
 
 void GameController::ContinueLevel()

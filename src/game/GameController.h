@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/TypeRegistry.h"
 
+#include <functional>
 #include <memory>
 
 namespace tw
@@ -13,6 +14,7 @@ namespace tw
 class BallController;
 class BroadcastController;
 class ContinueController;
+class DeviceQuality;
 class GameData;
 class GameServicesController;
 class InteractiveElementController;
@@ -22,6 +24,7 @@ class LevelData;
 class LoadingController;
 class UIController;
 class PrivacyController;
+class RateBox;
 class RecordingController;
 
 // Root of the running game: one per process, on an object that survives every scene load. It
@@ -49,6 +52,12 @@ public:
     static void ResetStatics();
 
     void RestartLevel();
+    // Runs `continuation` through the recording controller's StartRecording: at once where play is
+    // not recorded, else once the recording has started (the level intro's start passes its
+    // camera tween through it). Without a recording controller it runs at once.
+    void StartRecordingThen(std::function<void()> continuation);
+    // RestartLevel through StartRecordingThen: the result screens' restart.
+    void RestartLevelRecorded();
     void ContinueLevel();
     void CancelContinue();
     void SetLevel(std::shared_ptr<LevelData> levelData) { m_currentLevelData = std::move(levelData); }
@@ -63,6 +72,8 @@ public:
     // The UI root's controller from boot phase 5 on; null before, or when the UI template has none.
     UIController* GetUIController() const;
     GameData* GetGameData() const;
+    // The quality level and low-power mode, from boot phase 3 on.
+    DeviceQuality* GetDeviceQuality() const;
     ContinueController* GetContinueController() const;
     BallController* GetBallController() const;
     InteractiveElementController* GetInteractiveElementController() const;
@@ -71,6 +82,9 @@ public:
     RecordingController* GetRecordingController() const;
     BroadcastController* GetBroadcastController() const;
     PrivacyController* GetPrivacyController() const;
+    // The rating prompt made in boot phase 3 (the level complete screen counts events on it and
+    // asks it to show); null before, or when its template has no RateBox.
+    RateBox* GetRatingPrompt() const;
     Level* CurrentLevel() const;
     LevelData* CurrentLevelData() const { return m_currentLevelData.get(); }
     const std::shared_ptr<LevelData>& SharedCurrentLevelData() const { return m_currentLevelData; }
@@ -98,6 +112,7 @@ private:
     Ref<LoadingController> m_loadingController;
     Ref<UIController> m_uiController;
     Ref<GameData> m_gameData;
+    Ref<DeviceQuality> m_deviceQuality;
     Ref<ContinueController> m_continueController;
     Ref<BallController> m_ballController;
     Ref<InteractiveElementController> m_interactiveElementController;
@@ -106,6 +121,7 @@ private:
     Ref<RecordingController> m_recordingController;
     Ref<BroadcastController> m_broadcastController;
     Ref<PrivacyController> m_privacyController;
+    Ref<RateBox> m_ratingPrompt;
     Ref<Level> m_currentLevel;
     std::shared_ptr<LevelData> m_currentLevelData;
     int m_loadPhase = 0;

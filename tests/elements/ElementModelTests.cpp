@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Ray.h"
 #include "support/LogCapture.h"
+#include "ui/screens/PauseScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -252,13 +253,13 @@ TEST_F(ElementModelTest, PauseLocksWithoutReleasingAndResumeReleasesEverything)
     ProbeElement* red = CreateElement("Red", Type::Red);
     controller->Pressed(Type::Red);
     log.clear();
-    controller->OnPauseToggled(true);
+    PauseScreen::SetPaused(true); // the pause screen's toggle reaches the controller
     EXPECT_TRUE(controller->InputLocked());
     EXPECT_TRUE(red->Activated());
     controller->Released(Type::Red); // the finger leaves the button during the pause: ignored
     EXPECT_TRUE(log.empty());
 
-    controller->OnPauseToggled(false);
+    PauseScreen::SetPaused(false);
     EXPECT_FALSE(controller->InputLocked());
     EXPECT_FALSE(controller->IsPressed(Type::Red));
     EXPECT_FALSE(red->Activated());

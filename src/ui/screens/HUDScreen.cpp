@@ -290,17 +290,14 @@ void HUDScreen::HandleContinueCountdownStart(Level& level)
 void HUDScreen::HandleTutorialStart(TutorialData* tutorials, LevelCameras* cameras, float duration,
                                     Level::Action onTutorialComplete)
 {
-    if (Tutorials* layer = m_tutorials ? m_tutorials->GetComponent<Tutorials>() : nullptr)
+    if (Tutorials* layer = m_tutorials.Get())
     {
         layer->ShowNextTutorial(tutorials, cameras, duration, std::move(onTutorialComplete));
     }
-    else if (m_tutorialRunner)
-    {
-        m_tutorialRunner(tutorials, cameras, duration, std::move(onTutorialComplete));
-    }
     else
     {
-        Log::Warning("HUDScreen: no tutorial layer on the HUD; the pending tutorial is skipped");
+        // Without the layer the level would wait for a tutorial nobody shows.
+        Log::Error("HUDScreen: no tutorial layer on the HUD; the pending tutorial is skipped");
         if (onTutorialComplete)
         {
             onTutorialComplete();

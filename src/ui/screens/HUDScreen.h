@@ -8,7 +8,6 @@
 #include "ui/GameScreen.h"
 
 #include <array>
-#include <functional>
 
 namespace tw
 {
@@ -19,6 +18,7 @@ class GameObject;
 class LevelCameras;
 class Text;
 class TutorialData;
+class Tutorials;
 
 // The screen of a level in play: the 3-2-1 countdown digits that shrink into place, then the
 // gameplay HUD (time left, medal bar, pause and restart, the RED and BLUE buttons) cross-fading in.
@@ -35,10 +35,6 @@ public:
     static constexpr float GAMEPLAY_START_CROSSFADE_TIME = 1.0f;
     static constexpr float COUNTDOWN_DIGIT_SCALE_TIME = 0.2f;
 
-    // What the tutorial layer does with a pending tutorial; without one, the tutorial is skipped
-    // (its completion runs at once) so play still starts.
-    using TutorialRunner = std::function<void(TutorialData*, LevelCameras*, float, Level::Action)>;
-
     static void Describe(TypeDescriptor<HUDScreen>& d);
 
     void Show() override;
@@ -47,7 +43,6 @@ public:
     void Pause();
     void RestartLevel();
     bool HandleBackPressed();
-    void SetTutorialRunner(TutorialRunner runner) { m_tutorialRunner = std::move(runner); }
 
     // The digit the countdown shows for a countdown time left (ceil, as an integer).
     static int CountdownDigit(float countdownTimeLeft);
@@ -87,7 +82,7 @@ private:
     Ref<CanvasGroup> m_gameplayRoot;
     Ref<Text> m_timerText;
     Ref<Text> m_countdownText;
-    Ref<GameObject> m_tutorials; // the tutorial layer's object, drawn over the HUD
+    Ref<Tutorials> m_tutorials; // the tutorial layer, drawn over the HUD
     Ref<Button> m_pauseButton;
     Ref<Button> m_restartButton;
     float m_countdownLargeScale = 10.0f;
@@ -99,7 +94,6 @@ private:
 
     int m_shownSeconds = -1;
     bool m_started = false;
-    TutorialRunner m_tutorialRunner;
     Tween m_digitScaleTween;
     Tween m_digitAlphaTween;
     Tween m_gameplayFadeTween;

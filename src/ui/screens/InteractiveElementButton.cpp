@@ -1,7 +1,6 @@
 #include "ui/screens/InteractiveElementButton.h"
 
 #include "elements/InteractiveElementController.h"
-#include "game/GameController.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Image.h"
@@ -21,15 +20,10 @@ std::vector<Ref<InteractiveElementButton>>& Buttons()
     return s_buttons;
 }
 
+// The game controller's element controller (the one awoken last); looked up rather than asked of
+// GameController::Instance(), which would create a game where a test or tool has none.
 InteractiveElementController* Controller()
 {
-    if (GameController* game = GameController::Instance())
-    {
-        if (InteractiveElementController* controller = game->GetInteractiveElementController())
-        {
-            return controller;
-        }
-    }
     return InteractiveElementController::Instance();
 }
 } // namespace
