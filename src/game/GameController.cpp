@@ -25,6 +25,7 @@
 #include "services/GameServicesController.h"
 #include "services/PrivacyController.h"
 #include "services/RecordingController.h"
+#include "tutorials/RenderTutorialTexture.h"
 #include "ui/UIController.h"
 
 namespace tw
@@ -164,6 +165,7 @@ Routine GameController::Boot()
     {
         services->Initialise();
     }
+    RenderTutorialTexture::Create();
     m_uiController = CreateUI();
     if (UIController* ui = GetUIController(); ui && GetBroadcastController())
     {

@@ -33,8 +33,8 @@ class RecordingController;
 //
 // Boot phases (m_loadPhase after each step): 0 services started (waits for the analytics
 // client); 1 continues; 2 loading and the per-level controllers; 3 game data and device quality;
-// 4 platform-service controllers; 5 services initialised and the UI; 6 loaded. On the first frame
-// after loading, a controller from the boot scene shows the first screen: CompanySplash, or
+// 4 platform-service controllers; 5 services initialised, the tutorial camera and the UI; 6 loaded. On the
+// first frame after loading, a controller from the boot scene shows the first screen: CompanySplash, or
 // LevelSelect when the developer option SkipSplashScreens is on.
 class GameController : public Component
 {

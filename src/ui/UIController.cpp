@@ -15,6 +15,7 @@
 #include "services/BroadcastController.h"
 #include "services/BroadcastPanel.h"
 #include "services/IBroadcastPanel.h"
+#include "ui/AccessibilitySettings.h"
 #include "ui/GameScreen.h"
 #include "util/SceneObjectExtension.h"
 
@@ -319,7 +320,11 @@ void UIController::ShowPopup(Popups::Type popupType, RectTransform& existingScre
     }
     const float width = m_canvasScaler ? m_canvasScaler->RectWidth() : 0.0f;
     const Ref<RectTransform> root(&existingScreenRoot);
-    SlidePopupRoot(root, existingScreenRootDefaultX - width, nullptr);
+    // With reduced motion the screen stays where it is, under the popup's scrim.
+    if (!AccessibilitySettings::ReduceMotion())
+    {
+        SlidePopupRoot(root, existingScreenRootDefaultX - width, nullptr);
+    }
     popups->Show(popupType, POPUP_SLIDE_DURATION,
                  [self = Ref<UIController>(this), root, existingScreenRootDefaultX,
                   onPopupHidden = std::move(onPopupHidden)]
@@ -349,7 +354,7 @@ void UIController::SlidePopupRoot(const Ref<RectTransform>& root, float x, Callb
                                    r->SetAnchoredPosition({value, r->AnchoredPosition().y});
                                }
                            },
-                           x, POPUP_SLIDE_DURATION)
+                           x, AccessibilitySettings::MotionDuration(POPUP_SLIDE_DURATION))
                            .OnComplete(
                                [onArrived = std::move(onArrived)]
                                {

@@ -97,7 +97,8 @@ public:
 
     // Slides `existingScreenRoot` a screen's width to the left while the popup slides in; when the
     // popup starts to close the root slides back to `existingScreenRootDefaultX`, and
-    // `onPopupHidden` runs once it is there.
+    // `onPopupHidden` runs once it is there. With reduced motion (AccessibilitySettings) the root
+    // stays and the popup fades in over it.
     void ShowPopup(Popups::Type popupType, RectTransform& existingScreenRoot,
                    float existingScreenRootDefaultX, Callback onPopupHidden);
 

@@ -12,6 +12,7 @@
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UISystem.h"
+#include "ui/BackButtonChain.h"
 
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -33,6 +34,7 @@ public:
         RegisterGameTypes();
         TweenService::Instance().KillAll();
         HardwareBackButton::Reset();
+        BackButtonChain::Reset();
         Screen::Reset();
         world.MakeCurrent();
         SceneLoader::Install(world);
@@ -43,6 +45,7 @@ public:
         systems = GameSystems{};
         TweenService::Instance().KillAll();
         HardwareBackButton::Reset();
+        BackButtonChain::Reset();
         InputSystem::Install(nullptr);
         Screen::Reset();
     }
