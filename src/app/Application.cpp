@@ -13,6 +13,8 @@
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "game/SRScenes.h"
+#include "platform/ar/ARPlatform.h"
+#include "platform/ar/SimulatedARPlatform.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -22,6 +24,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Screen.h"
 #include "platform/i18n/Localization.h"
+#include "platform/input/GestureDispatcher.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -114,6 +117,11 @@ bool Application::Initialise()
         DeviceInfo::SetModelOverride(m_options.deviceModel);
     }
     Screen::SetSafeAreaOverride(m_options.safeArea);
+    if (m_options.arSim != AppOptions::ARSim::Off)
+    {
+        ARPlatform::Install(
+            std::make_unique<SimulatedARPlatform>(m_options.arSim == AppOptions::ARSim::Deny));
+    }
     Localization::Instance().LoadFolder("Localisation");
     if (!DebugOptions::Current().ApplyStartLanguage(m_options.language))
     {
@@ -176,6 +184,7 @@ void Application::CreateSystems()
     systems.world = nullptr;
     m_tweenSystem = std::move(systems.tweens);
     m_inputSystem = std::move(systems.input);
+    m_gestureDispatcher = std::move(systems.gestures);
     m_physicsSystem = std::move(systems.physics);
     m_uiSystem = std::move(systems.ui);
     m_audioSystem = std::move(systems.audio);
@@ -451,6 +460,12 @@ void Application::Shutdown()
         m_uiScript.reset();
         m_physicsSystem.reset();
         m_uiSystem.reset();
+        if (m_gestureDispatcher)
+        {
+            m_world->RemoveSystem(m_gestureDispatcher.get());
+            GestureDispatcher::Install(nullptr);
+            m_gestureDispatcher.reset();
+        }
         InputSystem::Install(nullptr);
         m_inputSystem.reset();
         m_audioSystem.reset();
@@ -504,6 +519,7 @@ int Application::Run()
             {
                 m_sdlInput->SetDisplaySize(pixelWidth, pixelHeight, windowWidth, windowHeight);
                 Screen::SetSize(pixelWidth, pixelHeight);
+                GestureRecognizer::SetScreenSize(pixelWidth, pixelHeight);
             });
     }
     if (!SetUpReplay() || (m_frontEnd && !SetUpRecording()) || !LoadFirstScene())

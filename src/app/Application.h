@@ -8,6 +8,7 @@
 namespace tw
 {
 class AudioSystem;
+class GestureDispatcher;
 class InputSystem;
 class LevelResultLog;
 class LevelWatcher;
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<PhysicsSystem> m_physicsSystem;
     std::unique_ptr<WindowFrontEnd> m_frontEnd;
     std::unique_ptr<InputSystem> m_inputSystem;
+    std::unique_ptr<GestureDispatcher> m_gestureDispatcher;
     std::unique_ptr<SdlInput> m_sdlInput;
     std::unique_ptr<LevelResultLog> m_resultLog;
     std::unique_ptr<ReplaySystem> m_replaySystem;

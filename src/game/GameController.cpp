@@ -1,5 +1,7 @@
 #include "game/GameController.h"
 
+#include "ar/ARSetupData.h"
+#include "ar/ARSystemManager.h"
 #include "balls/BallController.h"
 #include "data/ContinueController.h"
 #include "data/GameData.h"
@@ -17,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/i18n/Localization.h"
+#include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/AnalyticsServices.h"
 #include "platform/services/RateBox.h"
@@ -101,6 +104,10 @@ RateBox* GameController::GetRatingPrompt() const
 {
     return m_ratingPrompt.Get();
 }
+ARSystemManager* GameController::ARManager() const
+{
+    return m_ARManager.Get();
+}
 
 void GameController::ResetStatics()
 {
@@ -181,6 +188,16 @@ Routine GameController::Boot()
 
     m_levelInitConnection = Level::OnLevelInit.Subscribe([this](Level& level) { m_currentLevel = &level; });
     m_levelResetConnection = Level::OnLevelReset.Subscribe([this](Level& level) { HandleLevelReset(level); });
+    GameObject* arObject = GetGameObject().GetWorld().CreateObject("ARSystemManager");
+    ARSystemManager* ar = arObject->AddComponent<ARSystemManager>();
+    m_ARManager = ar;
+    ar->StartRoutine(
+        ar->Initialize(AssetDatabase::Instance().Load<ARSetupData>(SRResources::AR::ARSetupData().Path())));
+    co_await WaitUntil{[this]
+                       {
+                           const ARSystemManager* manager = m_ARManager.Get();
+                           return !manager || manager->Initialized();
+                       }};
 
     m_loadPhase = LOADED_PHASE;
     m_loaded = true;

@@ -7,6 +7,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundGroupLoader.h"
 #include "platform/core/World.h"
+#include "platform/input/GestureDispatcher.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/AssetDatabase.h"
@@ -45,6 +46,15 @@ GameSystems::~GameSystems()
         ui.reset();
     }
     physics.reset(); // it leaves the world itself
+    if (gestures)
+    {
+        world->RemoveSystem(gestures.get());
+        if (&GestureDispatcher::Current() == gestures.get())
+        {
+            GestureDispatcher::Install(nullptr);
+        }
+        gestures.reset();
+    }
     if (input)
     {
         world->RemoveSystem(input.get());
@@ -94,6 +104,9 @@ GameSystems GameWorldBuilder::Build()
     systems.input = std::make_unique<InputSystem>();
     InputSystem::Install(systems.input.get());
     m_world.AddSystem(systems.input.get());
+    systems.gestures = std::make_unique<GestureDispatcher>();
+    GestureDispatcher::Install(systems.gestures.get());
+    m_world.AddSystem(systems.gestures.get());
     if (m_afterInput)
     {
         m_afterInput(m_world, *systems.input);

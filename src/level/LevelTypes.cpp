@@ -40,7 +40,6 @@ void RegisterLevelTypes()
     registry.RegisterComponent<ResetABall>("ResetABall");
     registry.RegisterComponent<ResetTransformWithLevelReset>("ResetTransformWithLevelReset");
     registry.RegisterComponent<RigidBodyRotateRotateAnimation>("RigidBodyRotateRotateAnimation");
-    registry.RegisterComponent<ARSystemManager>("ARSystemManager");
 }
 
 } // namespace tw

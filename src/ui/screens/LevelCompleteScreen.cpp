@@ -180,7 +180,12 @@ CanvasScaler* LevelCompleteScreen::Scaler() const
         return scaler;
     }
     const UIController* ui = LevelResultHandover::UI();
-    return ui ? ui->GetCanvasScaler() : nullptr;
+    if (CanvasScaler* scaler = ui ? ui->GetCanvasScaler() : nullptr)
+    {
+        return scaler;
+    }
+    // The UI root's own scaler, also before a game controller has booted.
+    return GetGameObject().GetComponentInParent<CanvasScaler>();
 }
 
 RectTransform* LevelCompleteScreen::IntroScreenCircle() const

@@ -1,0 +1,37 @@
+#include "platform/ar/ARRaycastManager.h"
+
+#include "platform/ar/ARPlatform.h"
+#include "platform/ar/ARSessionOrigin.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+
+namespace tw
+{
+
+ARSessionOrigin* ARRaycastManager::SessionOrigin() const
+{
+    if (ARSessionOrigin* origin = m_sessionOrigin.Get())
+    {
+        return origin;
+    }
+    return GetGameObject().GetComponentInParent<ARSessionOrigin>();
+}
+
+bool ARRaycastManager::Raycast(const Vector2& screenPoint, std::vector<ARRaycastHit>& hits,
+                               TrackableTypeMask mask) const
+{
+    hits.clear();
+    const ARSessionOrigin* origin = SessionOrigin();
+    const Camera* camera = origin ? origin->GetCamera() : nullptr;
+    if (!camera)
+    {
+        return false;
+    }
+    const Ray world = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f});
+    const Transform& t = origin->GetTransform();
+    const Ray session(t.InverseTransformPoint(world.origin), t.InverseTransformDirection(world.direction));
+    return ARPlatform::Current().Raycast(session, mask, hits);
+}
+
+} // namespace tw
