@@ -20,7 +20,7 @@ class World;
 // exist), then the systems in the reverse of their order, each leaving the world.
 struct GameSystems
 {
-    GameSystems() = default;
+    GameSystems();
     GameSystems(GameSystems&&) noexcept;
     GameSystems& operator=(GameSystems&&) noexcept;
     ~GameSystems();
