@@ -366,50 +366,48 @@ void SettingsPopup::RefreshUIScaleRow()
 
 void SettingsPopup::StepLanguage(int direction)
 {
-    DebugOptions& options = DebugOptions::Current();
-    const std::vector<DebugOptions::LanguageChoice> languages = options.Languages();
+    const std::vector<DebugOptions::LanguageChoice> languages = DebugOptions::Current().Languages();
     if (languages.size() < 2)
     {
         return;
     }
+    const DebugOptions::LanguageName current = DebugOptions::Current().Language();
     int index = 0;
     for (size_t i = 0; i < languages.size(); ++i)
     {
-        if (languages[i].language == options.Language())
+        if (languages[i].language == current)
         {
             index = static_cast<int>(i);
         }
     }
     const int count = static_cast<int>(languages.size());
-    // The options store the choice and tell every name and text to follow.
-    options.SetLanguage(
-        languages[static_cast<size_t>(((index + direction) % count + count) % count)].language);
+    const int next = ((index + (direction > 0 ? 1 : -1)) % count + count) % count;
+    // The developer options change the language, store the choice and tell every text.
+    DebugOptions::Current().SetLanguage(languages[static_cast<size_t>(next)].language);
     RefreshLanguageRow();
 }
 
 void SettingsPopup::RefreshLanguageRow()
 {
-    const DebugOptions& options = DebugOptions::Current();
-    const std::vector<DebugOptions::LanguageChoice> languages = options.Languages();
+    const std::vector<DebugOptions::LanguageChoice> languages = DebugOptions::Current().Languages();
+    const DebugOptions::LanguageName current = DebugOptions::Current().Language();
     if (Text* text = m_languageText.Get())
     {
-        // The language by its own name, so a player who cannot read the current one finds theirs.
-        std::string name = Localization::Instance().CurrentLanguage();
-        for (const auto& choice : languages)
+        m_languageLabel = Localization::Instance().CurrentLanguage();
+        for (const DebugOptions::LanguageChoice& choice : languages)
         {
-            if (choice.language == options.Language())
+            if (choice.language == current)
             {
-                name = choice.displayName;
+                m_languageLabel = choice.displayName;
             }
         }
-        text->SetText(name);
+        text->SetText(m_languageLabel);
     }
-    const bool choice = languages.size() > 1;
     for (const Ref<Button>& button : {m_languagePrevious, m_languageNext})
     {
         if (Button* b = button.Get())
         {
-            b->SetInteractable(choice);
+            b->SetInteractable(languages.size() > 1);
         }
     }
 }

@@ -28,9 +28,8 @@ class Toggle;
 //   system reports its own low-power mode;
 // - fullscreen or a window (stored as "FULLSCREEN"; the row hides where no window can switch);
 // - the accessibility switches of AccessibilitySettings: UI scale, reduce motion, high contrast;
-// - the language: the loaded languages by their own names ("Deutsch", "日本語"), in the
-//   developer options' order, changed through DebugOptions::SetLanguage, which stores the
-//   choice (the run starts in it, DebugOptions::ApplyStartLanguage).
+// - the language: DebugOptions' loaded languages, each by its name in itself, changed (and stored)
+//   through DebugOptions::SetLanguage, as the developer panel does.
 //
 // Initialise (once, when the UI starts) reads the settings into the controls and the mixer, so the
 // stored volumes are heard before the popup ever opens; Show reads them again. A stored value
@@ -111,6 +110,7 @@ private:
     std::string m_scaleLabel;
     std::string m_musicLabel;
     std::string m_sfxLabel;
+    std::string m_languageLabel;
     bool m_initialised = false;
 };
 
