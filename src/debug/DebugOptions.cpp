@@ -312,7 +312,13 @@ bool DebugOptions::ApplyStartLanguage(std::string_view requested)
     }
     if (!pick)
     {
-        pick = localization.Match(SettingsStore::Current().GetString(LANGUAGE_KEY));
+        const std::string stored = SettingsStore::Current().GetString(LANGUAGE_KEY);
+        pick = localization.Match(stored);
+        if (!pick && !stored.empty())
+        {
+            Log::Warning(Concat("settings: the stored language '", stored,
+                                "' is none of this game's; the system's language is used"));
+        }
     }
     if (!pick)
     {

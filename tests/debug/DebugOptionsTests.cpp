@@ -6,6 +6,7 @@
 #include "platform/services/LocalGameServicesPlatform.h"
 #include "platform/store/AchievementTable.h"
 #include "services/GameServicesController.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -187,6 +188,12 @@ TEST_F(StartLanguageTest, CommandLineThenStoredChoiceThenSystemLocaleThenEnglish
     setenv("LC_ALL", "tlh_QO.UTF-8", 1);
     EXPECT_EQ(start(""), "English") << "a locale without a table";
 
+    Store().SetString(DebugOptions::LANGUAGE_KEY, "Klingon");
+    {
+        test::LogCapture log;
+        EXPECT_EQ(start(""), "English") << "a damaged choice: the locale's (none here), said once";
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "stored language 'Klingon'"));
+    }
     Store().SetString(DebugOptions::LANGUAGE_KEY, "ja");
     EXPECT_EQ(start(""), "Japanese") << "the stored choice over the locale";
     EXPECT_EQ(start("ru"), "Russian");

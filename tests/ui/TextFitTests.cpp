@@ -158,7 +158,9 @@ protected:
     }
 
     // Every active text below `root` that does not fit or lacks a glyph, one line each.
-    void Inspect(const GameObject& root, std::string_view where, std::vector<std::string>& problems)
+    // `pathRoot`: where the reported object paths start (the root itself when null).
+    void Inspect(const GameObject& root, std::string_view where, std::vector<std::string>& problems,
+                 const GameObject* pathRoot = nullptr)
     {
         for (Text* text : root.GetComponentsInChildren<Text>())
         {
@@ -192,7 +194,8 @@ protected:
                 continue;
             }
             const LocalizedText* localized = text->GetGameObject().GetComponent<LocalizedText>();
-            problems.push_back(std::string(where) + " " + PathBelow(text->GetGameObject(), root) + " term " +
+            problems.push_back(std::string(where) + " " +
+                               PathBelow(text->GetGameObject(), pathRoot ? *pathRoot : root) + " term " +
                                (localized ? localized->Term() : TermOf(text->Value())) + " \"" +
                                text->Value() + "\" at size " + std::to_string(layout.fontSize) + ":" + what);
         }
@@ -223,7 +226,7 @@ protected:
                 (*it)->SetActive(true);
             }
             ui.Run(2 * test::UITestWorld::FRAME);
-            Inspect(object, where, problems);
+            Inspect(object, where, problems, &uiRoot);
             for (GameObject* o : woken)
             {
                 o->SetActive(false);
