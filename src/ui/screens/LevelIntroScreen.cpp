@@ -22,6 +22,8 @@
 #include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
 
+#include <string>
+
 namespace tw
 {
 
@@ -60,6 +62,7 @@ void LevelIntroScreen::Describe(TypeDescriptor<LevelIntroScreen>& d)
     d.Field("m_ARMode", &LevelIntroScreen::m_ARMode);
     d.Field("m_popupTransitionRoot", &LevelIntroScreen::m_popupTransitionRoot);
     d.Field("m_backButton", &LevelIntroScreen::m_backButton);
+    d.Field("m_levelNumberText", &LevelIntroScreen::m_levelNumberText);
 }
 
 Image* LevelIntroScreen::LevelCircleImage() const
@@ -117,6 +120,14 @@ void LevelIntroScreen::Show()
     if (Text* name = m_levelNameText.Get(); name && level)
     {
         name->SetText(level->Name());
+    }
+    if (Text* number = m_levelNumberText.Get(); number && level)
+    {
+        number->SetText(std::to_string(level->LevelInAreaIndex() + 1));
+    }
+    if (Button* back = m_backButton.Get())
+    {
+        back->GetGameObject().SetActive(true);
     }
     if (Text* nick = m_levelNickNameText.Get())
     {
@@ -183,6 +194,10 @@ void LevelIntroScreen::StartLevel()
     }
     m_transitioningOut = true;
     PlayPressed();
+    if (Button* back = m_backButton.Get())
+    {
+        back->GetGameObject().SetActive(false); // no way back once the level is under way
+    }
     Ref<LevelIntroScreen> self = this;
     auto handOver = [self]
     {
