@@ -181,8 +181,8 @@ void Level::TimerCountdownComplete()
     GameController* controller = GameController::Instance();
     GameData* gameData = controller ? controller->GetGameData() : nullptr;
     TutorialData* tutorials = gameData ? gameData->GetTutorialData() : nullptr;
-    // A pending tutorial is run by whoever listens (the HUD); with no listener, play starts.
-    if (tutorials && tutorials->TutorialPendingForLevel(m_levelData.get()) && s_onTutorialStart.HasHandlers())
+    // The HUD runs a pending tutorial and calls back when it is done.
+    if (tutorials && tutorials->TutorialPendingForLevel(m_levelData.get()))
     {
         Ref<Level> self = this;
         s_onTutorialStart.Raise(tutorials, Cameras(), TUTORIAL_TIME,

@@ -38,7 +38,6 @@ void RegisterLevelTypes()
     registry.RegisterComponent<ResetABall>("ResetABall");
     registry.RegisterComponent<ResetTransformWithLevelReset>("ResetTransformWithLevelReset");
     registry.RegisterComponent<RigidBodyRotateRotateAnimation>("RigidBodyRotateRotateAnimation");
-    registry.RegisterComponent<ARSystemManager>("ARSystemManager");
 }
 
 } // namespace tw

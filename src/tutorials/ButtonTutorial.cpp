@@ -18,22 +18,8 @@ void ButtonTutorial::Initialise()
 {
     PutButtonBack();
     m_originalButtonParent = nullptr;
-    m_pressConnection.Disconnect();
     if (RectTransform* button = m_button.Get())
     {
-        // The HUD's control button tells of each press it passes on, by pointer or by its key.
-        if (InteractiveElementButton* control =
-                button->GetGameObject().GetComponent<InteractiveElementButton>())
-        {
-            m_pressConnection = control->OnDownNotify.Subscribe(
-                [this]
-                {
-                    if (GetGameObject().ActiveSelf())
-                    {
-                        NotifyPressed();
-                    }
-                });
-        }
         if (Transform* parent = button->GetTransform().Parent())
         {
             m_originalButtonParent = &parent->GetGameObject();
@@ -48,6 +34,13 @@ void ButtonTutorial::Show(LevelCameras*)
     {
         Log::Error(Concat(GetGameObject().Name(), ": the button tutorial has no button; it cannot complete"));
     }
+    m_pressConnection.Disconnect();
+    RectTransform* button = m_button.Get();
+    if (InteractiveElementButton* control =
+            button ? button->GetGameObject().GetComponent<InteractiveElementButton>() : nullptr)
+    {
+        m_pressConnection = control->OnDownNotify.Subscribe([this] { m_buttonPressed = true; });
+    }
     GetGameObject().SetActive(true);
     LiftButton();
     MoveOverButton();
@@ -56,6 +49,7 @@ void ButtonTutorial::Show(LevelCameras*)
 void ButtonTutorial::Hide()
 {
     m_buttonPressed = false;
+    m_pressConnection.Disconnect();
     GetGameObject().SetActive(false);
     PutButtonBack();
 }

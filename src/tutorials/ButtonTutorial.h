@@ -24,13 +24,11 @@ class ButtonTutorial : public Tutorial
 public:
     static void Describe(TypeDescriptor<ButtonTutorial>& d);
 
-    // Records the button's own parent and listens to its presses (an InteractiveElementButton on it).
+    // Records the button's own parent.
     void Initialise() override;
     void Show(LevelCameras* cameras) override;
     void Hide() override;
     bool IsComplete() const override { return m_buttonPressed; }
-    // A press of the button while the tutorial shows.
-    void NotifyPressed() { m_buttonPressed = true; }
 
     RectTransform* Button() const { return m_button.Get(); }
     bool Lifted() const { return m_lifted; }

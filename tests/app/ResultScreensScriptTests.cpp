@@ -1,10 +1,12 @@
 // The level complete and level failed screens on the shipped game binary: a won level shows its
 // medal and what it opened and leads on to the next level's intro; a second run keeps the medal;
-// a lost level offers continues, which add time, and a restart, which starts the clock again.
+// a lost level (one without a tutorial, so it plays with no input) offers continues, which add time, and a
+// restart, which starts the clock again.
 #include "support/TempDir.h"
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -55,10 +57,14 @@ int Count(const std::string& text, const std::string& what)
     return n;
 }
 
-// The shipped replay of the first level, from the source tree beside this file.
-const std::string REPLAY =
-    "--size 640x360 --replay \"" +
-    (fs::path(__FILE__).parent_path() / "../../assets/Replays/L01_01.replay.json").string() + "\"";
+// The shipped replay of the first level, from the assets the test main points the game at (a
+// source path taken from __FILE__ is relative in cached builds).
+std::string ReplayArguments()
+{
+    const char* assets = std::getenv("TUMBLEWORKS_ASSETS");
+    return "--size 640x360 --replay \"" +
+           (fs::path(assets ? assets : "assets") / "Replays/L01_01.replay.json").string() + "\"";
+}
 constexpr const char* ROW = "SafeArea/LevelCompleteScreen/TransitionRoot/LevelProgression/Levels/";
 
 TEST(ResultScreensScript, AWinShowsItsMedalAndTheUnlockAndNextLeadsToTheNextIntro)
@@ -73,7 +79,7 @@ TEST(ResultScreensScript, AWinShowsItsMedalAndTheUnlockAndNextLeadsToTheNextIntr
         "dump\n"
         "click SafeArea/LevelCompleteScreen/TransitionRoot/NextLevelButton\n"
         "wait-screen LevelIntro 5\n",
-        REPLAY);
+        ReplayArguments());
     ASSERT_EQ(first.exitCode, 0) << first.text;
     EXPECT_NE(first.text.find("level L01_01 success"), std::string::npos) << first.text;
     EXPECT_NE(first.text.find(std::string(ROW) + "Level0/Medal/Gold"), std::string::npos)
@@ -93,7 +99,7 @@ TEST(ResultScreensScript, AWinShowsItsMedalAndTheUnlockAndNextLeadsToTheNextIntr
                                      "wait-screen LevelComplete 60\n"
                                      "wait 2.5\n"
                                      "dump\n",
-                                     REPLAY);
+                                     ReplayArguments());
     ASSERT_EQ(second.exitCode, 0) << second.text;
     EXPECT_NE(second.text.find(std::string(ROW) + "Level0/Medal/Gold"), std::string::npos)
         << "the medal is kept in the data folder:\n"
@@ -128,9 +134,9 @@ TEST(ResultScreensScript, ContinuesAddTimeAndARestartStartsTheClockAgain)
                                       "wait 1.6\n"
                                       "expect-text " +
                                       FAILED + "ContinueText 2\n",
-                                  "--headless --level L01_01");
+                                  "--headless --level L02_01");
     ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_EQ(Count(run.text, "level L01_01 fail"), 3)
+    EXPECT_EQ(Count(run.text, "level L02_01 fail"), 3)
         << "the continue failed again ten seconds later, the restart after the full time:\n"
         << run.text;
 }
