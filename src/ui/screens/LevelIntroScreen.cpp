@@ -40,6 +40,22 @@ void PlayPressed()
                                      1.0f);
 }
 
+// The chosen level; for a level scene started by itself (no choice made), the level that runs.
+const LevelData* ShownLevel()
+{
+    const GameController* game = GameController::Instance();
+    if (game == nullptr)
+    {
+        return nullptr;
+    }
+    if (const LevelData* chosen = game->CurrentLevelData())
+    {
+        return chosen;
+    }
+    const Level* running = game->CurrentLevel();
+    return running ? running->Data() : nullptr;
+}
+
 bool GameLanguageIsEnglish()
 {
     const GameController* game = GameController::Instance();
@@ -111,11 +127,10 @@ void LevelIntroScreen::OnDestroy()
 void LevelIntroScreen::Show()
 {
     Start();
-    const GameController* game = GameController::Instance();
-    const LevelData* level = game ? game->CurrentLevelData() : nullptr;
+    const LevelData* level = ShownLevel();
     if (level == nullptr)
     {
-        Log::Error("LevelIntroScreen: shown without a chosen level; its name stays as it was");
+        Log::Error("LevelIntroScreen: shown without a chosen or running level; its name stays as it was");
     }
     if (Text* name = m_levelNameText.Get(); name && level)
     {
@@ -164,8 +179,9 @@ void LevelIntroScreen::Show()
 
 void LevelIntroScreen::LoadAndRevealLevel()
 {
-    // Loaded even when back was taken during the opening: the UI is fading away meanwhile.
-    if (GameController* game = GameController::Instance())
+    // Loaded even when back was taken during the opening: the UI is fading away meanwhile. A level
+    // scene started by itself has no chosen level to load and stays as it is.
+    if (GameController* game = GameController::Instance(); game && game->CurrentLevelData())
     {
         game->LoadCurrentlySetLevel();
     }
@@ -349,8 +365,7 @@ void LevelIntroScreen::RefreshForDisableAR(Callback onClose, Callback onComplete
 
 void LevelIntroScreen::RefreshLevelName()
 {
-    const GameController* game = GameController::Instance();
-    const LevelData* level = game ? game->CurrentLevelData() : nullptr;
+    const LevelData* level = ShownLevel();
     if (Text* name = m_levelNameText.Get(); name && level)
     {
         name->SetText(level->Name());
