@@ -105,6 +105,36 @@ TEST(HUDScript, PauseStopsTheClockAndResumeAndALostFocusFollow)
         << run.text;
 }
 
+TEST(HUDScript, TheSettingsPopupOpensFromPauseAndTheGameStaysPaused)
+{
+    tw::test::TempDir dir;
+    const std::string script = std::string("wait-screen HUD 10\n"
+                                           "wait 3.1\n"
+                                           "press ") +
+                               LIFTED_RED +
+                               " 0.2\n"
+                               "wait 4\n"
+                               "key Escape\n"
+                               "wait-screen Pause 5\n"
+                               "wait 1\n"
+                               "click-text Settings\n"
+                               "wait-popup Settings 5\n"
+                               "wait 5\n"
+                               "key Escape\n"
+                               "wait 1\n"
+                               "expect-text SafeArea/PauseScreen/Content/Title Paused\n"
+                               "click-text Resume\n"
+                               "wait-screen HUD 5\n"
+                               "wait 0.6\n"
+                               "expect-text " +
+                               TIMER + " 39\n";
+    const RunOutput run = RunLevelScript(dir.Path(), "L01_01", script);
+    ASSERT_EQ(run.exitCode, 0) << run.text;
+    EXPECT_NE(run.text.find("ui-script ok 17 steps"), std::string::npos)
+        << "the back action closes the popup, not the pause, and the clock waited:\n"
+        << run.text;
+}
+
 TEST(HUDScript, DuringTheCountdownTheBackActionIsTakenButDoesNotPause)
 {
     tw::test::TempDir dir;

@@ -99,6 +99,14 @@ int main()
     ui.SetRenderer(&renderer);
     world.RemoveSystem(&ui);
 
+    // As the application does: the game boots first, then the level scene loads.
+    GameController* game = GameController::Instance();
+    for (int frame = 0; frame < 60 && game && !game->Loaded(); ++frame)
+    {
+        ui.BeginFrame(world);
+        world.Step(FRAME);
+        ui.Ui(world);
+    }
     world.LoadScene(LEVEL);
     Level* level = nullptr;
     HUDScreen* hud = nullptr;
@@ -107,7 +115,6 @@ int main()
         ui.BeginFrame(world);
         world.Step(FRAME);
         ui.Ui(world);
-        const GameController* game = GameController::Instance();
         level = game ? game->CurrentLevel() : nullptr;
     }
     const UIController* uiController =

@@ -6,7 +6,6 @@
 #include "device/EquivalentDevice.h"
 #include "game/GameController.h"
 #include "game/SRResources.h"
-#include "input/HardwareBackButton.h"
 #include "level/Level.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
@@ -20,7 +19,10 @@
 #include "platform/ui/Toggle.h"
 #include "services/RecordingController.h"
 #include "services/VideoButtons.h"
+#include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
+
+#include <string>
 
 namespace tw
 {
@@ -36,6 +38,22 @@ void PlayPressed()
 {
     AudioSystem::Current().PlaySound(SRResources::Templates::Audio::AudioManagerGroups::Pressed().Name(),
                                      1.0f);
+}
+
+// The chosen level; for a level scene started by itself (no choice made), the level that runs.
+const LevelData* ShownLevel()
+{
+    const GameController* game = GameController::Instance();
+    if (game == nullptr)
+    {
+        return nullptr;
+    }
+    if (const LevelData* chosen = game->CurrentLevelData())
+    {
+        return chosen;
+    }
+    const Level* running = game->CurrentLevel();
+    return running ? running->Data() : nullptr;
 }
 
 bool GameLanguageIsEnglish()
@@ -60,6 +78,7 @@ void LevelIntroScreen::Describe(TypeDescriptor<LevelIntroScreen>& d)
     d.Field("m_ARMode", &LevelIntroScreen::m_ARMode);
     d.Field("m_popupTransitionRoot", &LevelIntroScreen::m_popupTransitionRoot);
     d.Field("m_backButton", &LevelIntroScreen::m_backButton);
+    d.Field("m_levelNumberText", &LevelIntroScreen::m_levelNumberText);
 }
 
 Image* LevelIntroScreen::LevelCircleImage() const
@@ -89,8 +108,7 @@ void LevelIntroScreen::Start()
         m_background.Get(), m_videoButtons.Get(), m_ARMode.Get());
     m_languageConnection = DebugOptions::OnLanguageChanged.Subscribe([this] { RefreshLevelNameFontSize(); });
     m_levelNameConnection = LevelData::OnLevelNameRefreshed.Subscribe([this] { RefreshLevelName(); });
-    HardwareBackButton::RegisterListener([self = Ref<LevelIntroScreen>(this)]
-                                         { return self && self->HandleBackPressed(); });
+    BackButtonChain::RegisterScreen(*this, [this] { return HandleBackPressed(); });
     if (Button* start = m_startLevelButton.Get())
     {
         m_startClick = start->OnClick().Subscribe([this] { StartLevel(); });
@@ -109,15 +127,22 @@ void LevelIntroScreen::OnDestroy()
 void LevelIntroScreen::Show()
 {
     Start();
-    const GameController* game = GameController::Instance();
-    const LevelData* level = game ? game->CurrentLevelData() : nullptr;
+    const LevelData* level = ShownLevel();
     if (level == nullptr)
     {
-        Log::Error("LevelIntroScreen: shown without a chosen level; its name stays as it was");
+        Log::Error("LevelIntroScreen: shown without a chosen or running level; its name stays as it was");
     }
     if (Text* name = m_levelNameText.Get(); name && level)
     {
         name->SetText(level->Name());
+    }
+    if (Text* number = m_levelNumberText.Get(); number && level)
+    {
+        number->SetText(std::to_string(level->LevelInAreaIndex() + 1));
+    }
+    if (Button* back = m_backButton.Get())
+    {
+        back->GetGameObject().SetActive(true);
     }
     if (Text* nick = m_levelNickNameText.Get())
     {
@@ -166,8 +191,9 @@ RectTransform* LevelIntroScreen::LevelCircle() const
 
 void LevelIntroScreen::LoadAndRevealLevel()
 {
-    // Loaded even when back was taken during the opening: the UI is fading away meanwhile.
-    if (GameController* game = GameController::Instance())
+    // Loaded even when back was taken during the opening: the UI is fading away meanwhile. A level
+    // scene started by itself has no chosen level to load and stays as it is.
+    if (GameController* game = GameController::Instance(); game && game->CurrentLevelData())
     {
         game->LoadCurrentlySetLevel();
     }
@@ -196,6 +222,10 @@ void LevelIntroScreen::StartLevel()
     }
     m_transitioningOut = true;
     PlayPressed();
+    if (Button* back = m_backButton.Get())
+    {
+        back->GetGameObject().SetActive(false); // no way back once the level is under way
+    }
     Ref<LevelIntroScreen> self = this;
     auto handOver = [self]
     {
@@ -347,8 +377,7 @@ void LevelIntroScreen::RefreshForDisableAR(Callback onClose, Callback onComplete
 
 void LevelIntroScreen::RefreshLevelName()
 {
-    const GameController* game = GameController::Instance();
-    const LevelData* level = game ? game->CurrentLevelData() : nullptr;
+    const LevelData* level = ShownLevel();
     if (Text* name = m_levelNameText.Get(); name && level)
     {
         name->SetText(level->Name());

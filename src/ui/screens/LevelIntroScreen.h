@@ -80,7 +80,8 @@ private:
     Ref<RectTransform> m_videoButtons;
     Ref<Toggle> m_ARMode;
     Ref<RectTransform> m_popupTransitionRoot;
-    Ref<Button> m_backButton;
+    Ref<Button> m_backButton;    // hidden once start is pressed
+    Ref<Text> m_levelNumberText; // the level's number in its area, in the circle
     std::unique_ptr<LevelIntroScreenTransition> m_transition;
     bool m_transitioningOut = false;
     float m_popupRootX = 0.0f;

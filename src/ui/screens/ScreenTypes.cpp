@@ -1,6 +1,5 @@
 #include "ui/screens/ScreenTypes.h"
 
-#include "ar/HideIfARNotSupported.h"
 #include "platform/scene/TypeRegistry.h"
 #include "ui/LocalizedText.h"
 #include "ui/screens/AchievementsButton.h"
@@ -61,7 +60,6 @@ void RegisterScreenTypes()
     registry.RegisterComponent<InteractiveElementButton>("InteractiveElementButton");
     registry.RegisterComponent<RewardProgressBar>("RewardProgressBar");
     registry.RegisterComponent<UIHUDHelpers>("UIHUDHelpers");
-    registry.RegisterComponent<HideIfARNotSupported>("HideIfARNotSupported");
     registry.RegisterComponent<LevelSelectScreen>("LevelSelectScreen");
     registry.RegisterComponent<LevelSelectScreenScrollControl>("LevelSelectScreenScrollControl");
     registry.RegisterComponent<LevelSelectScreenProgress>("LevelSelectScreenProgress");

@@ -1,5 +1,13 @@
 #include "ui/screens/UIHUDHelpers.h"
 
+#include "ar/AR.h"
+#include "ar/ARComponents.h"
+#include "ar/ARSystemManager.h"
+#include "ar/PulseEffect.h"
+#include "ar/VisibilityTracker.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
 namespace tw
 {
 
@@ -25,28 +33,40 @@ std::array<bool, UIHUDHelpers::NUM_EDGES> UIHUDHelpers::PulsesFor(const Visibili
     return on;
 }
 
-UIHUDHelpers::Visibility UIHUDHelpers::CurrentVisibility() const
+UIHUDHelpers::Visibility UIHUDHelpers::CurrentVisibility()
 {
-    // The visibility tracker arrives with AR placement, which needs a running AR session; outside
-    // AR mode (always, while AR::IsSupported is false) nothing is tracked and every pulse is off.
-    // When placement lands, this is where AR::Enabled(), the placed location and the tracker's
-    // IsVisible and Angles are read.
-    return {};
+    const ARSystemManager* manager = ARSystemManager::Current();
+    const ARComponents* components = manager ? manager->Components() : nullptr;
+    if (!AR::Enabled() || components == nullptr || !components->HasValidLocation())
+    {
+        return {};
+    }
+    if (!m_centerMarkerSearched)
+    {
+        m_centerMarkerSearched = true;
+        m_centerMarker = GetGameObject().GetWorld().FindFirstObjectOfType<VisibilityTracker>();
+    }
+    const VisibilityTracker* tracker = m_centerMarker.Get();
+    if (tracker == nullptr)
+    {
+        return {};
+    }
+    return {true, tracker->IsVisible(), tracker->Angles()};
 }
 
 bool UIHUDHelpers::PulseOn(Edge edge) const
 {
-    const Ref<Component>* pulses[NUM_EDGES] = {&m_left, &m_top, &m_right, &m_bottom};
-    const Component* pulse = edge >= 0 && edge < NUM_EDGES ? pulses[edge]->Get() : nullptr;
+    const Ref<PulseEffect>* pulses[NUM_EDGES] = {&m_left, &m_top, &m_right, &m_bottom};
+    const PulseEffect* pulse = edge >= 0 && edge < NUM_EDGES ? pulses[edge]->Get() : nullptr;
     return pulse != nullptr && pulse->Enabled();
 }
 
 void UIHUDHelpers::Apply(const std::array<bool, NUM_EDGES>& on)
 {
-    Ref<Component>* pulses[NUM_EDGES] = {&m_left, &m_top, &m_right, &m_bottom};
+    Ref<PulseEffect>* pulses[NUM_EDGES] = {&m_left, &m_top, &m_right, &m_bottom};
     for (int i = 0; i < NUM_EDGES; ++i)
     {
-        if (Component* pulse = pulses[i]->Get(); pulse && pulse->Enabled() != on[static_cast<size_t>(i)])
+        if (PulseEffect* pulse = pulses[i]->Get(); pulse && pulse->Enabled() != on[static_cast<size_t>(i)])
         {
             pulse->SetEnabled(on[static_cast<size_t>(i)]);
         }

@@ -13,8 +13,12 @@ namespace tw
 // The HUD's four edge pulses, which in AR mode point the way back to a level that has left the
 // camera view: left when the level lies beyond the left edge by more than ANGLE_THRESHOLD
 // degrees, right, top and bottom likewise; none while the level is in view, and none at all
-// outside AR mode, before the level has been placed, or without the scene's visibility tracker.
-// A pulse is switched by enabling or disabling its effect component.
+// outside AR mode, before the level has been placed, or without the scene's visibility tracker
+// (looked up once it can be there, then kept). A pulse is switched by enabling or disabling its
+// PulseEffect.
+class PulseEffect;
+class VisibilityTracker;
+
 class UIHUDHelpers : public Component
 {
 public:
@@ -47,13 +51,15 @@ public:
     static void Describe(TypeDescriptor<UIHUDHelpers>& d);
 
 private:
-    Visibility CurrentVisibility() const;
+    Visibility CurrentVisibility();
     void Apply(const std::array<bool, NUM_EDGES>& on);
 
-    Ref<Component> m_left;
-    Ref<Component> m_top;
-    Ref<Component> m_right;
-    Ref<Component> m_bottom;
+    Ref<PulseEffect> m_left;
+    Ref<PulseEffect> m_top;
+    Ref<PulseEffect> m_right;
+    Ref<PulseEffect> m_bottom;
+    Ref<VisibilityTracker> m_centerMarker;
+    bool m_centerMarkerSearched = false;
 };
 
 } // namespace tw
