@@ -24,6 +24,7 @@
 #include "ui/UIController.h"
 #include "ui/screens/AreaLevelButton.h"
 #include "ui/screens/LevelAreaUI.h"
+#include "ui/screens/LevelIntroScreen.h"
 #include "ui/screens/LevelSelectAreaUIs.h"
 #include "ui/screens/LevelSelectLines.h"
 #include "ui/screens/LevelSelectMenuButtons.h"
@@ -214,6 +215,15 @@ void LevelSelectScreen::SetUpScrollControl()
 RectTransform* LevelSelectScreen::FindIntroLevelCircle() const
 {
     const UIController* ui = FindUIController();
+    if (const auto* introScreen =
+            ui ? dynamic_cast<const LevelIntroScreen*>(ui->FindScreen(UIController::ScreenType::LevelIntro))
+               : nullptr)
+    {
+        if (Image* circle = introScreen->LevelCircleImage())
+        {
+            return circle->GetRectTransform();
+        }
+    }
     const GameObject* intro = ui ? ui->FindScreenObject(UIController::ScreenType::LevelIntro) : nullptr;
     GameObject* circle = intro ? SceneObjectExtension::FindChild(*intro, INTRO_LEVEL_CIRCLE, true) : nullptr;
     return circle ? circle->GetComponent<RectTransform>() : nullptr;

@@ -41,9 +41,10 @@ class Text;
 // The level select (screen type LevelSelect): the areas of one section as pages stacked upwards,
 // six level buttons each, the area title, the continues indicator and the menu column (section
 // switches, settings, info, event, achievements). Pressing an open level zooms into the level
-// intro, landing the button on the intro screen's level circle (the object named
-// INTRO_LEVEL_CIRCLE below the LevelIntro screen); without such a circle it fades to the intro
-// through GameController::FadeUIAndGotoLevelIntro. The back action fades to the section select.
+// intro, landing the button on the intro screen's level circle (LevelIntroScreen::LevelCircleImage,
+// or else an object named INTRO_LEVEL_CIRCLE below the LevelIntro screen); without a circle it
+// fades to the intro through GameController::FadeUIAndGotoLevelIntro. The back action fades to the section
+// select.
 //
 // On the first show of a run the pages stay still until the device class has been measured
 // (LevelSelectScreenProgress). The section is set by the section select and by the section

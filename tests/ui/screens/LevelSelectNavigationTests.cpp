@@ -3,8 +3,10 @@
 #include "LevelSelectWorld.h"
 #include "data/LevelAreaData.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/screens/AreaLevelButton.h"
+#include "ui/screens/LevelIntroScreen.h"
 #include "ui/screens/LevelSelectScreenScrollController.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +21,11 @@ TEST(LevelSelectZoom, APressedLevelGrowsOntoTheIntroScreensCircleAndTheIntroFoll
     test::LevelSelectWorld w;
     ASSERT_TRUE(w.Boot());
     // The intro screen's circle, where the intro screen will show its level.
-    GameObject* intro = w.Controller()->FindScreenObject(UIController::ScreenType::LevelIntro);
-    ASSERT_NE(intro, nullptr);
-    GameObject* circleObject = w.ui.world.CreateObject(LevelSelectScreen::INTRO_LEVEL_CIRCLE);
-    circleObject->GetTransform().SetParent(&intro->GetTransform(), false);
-    auto* circle = circleObject->AddComponent<RectTransform>();
-    circle->SetSizeDelta({360.0f, 360.0f});
-    circle->SetAnchoredPosition({-300.0f, 120.0f});
+    const auto* introScreen = dynamic_cast<const LevelIntroScreen*>(
+        w.Controller()->FindScreen(UIController::ScreenType::LevelIntro));
+    ASSERT_NE(introScreen, nullptr);
+    ASSERT_NE(introScreen->LevelCircleImage(), nullptr);
+    RectTransform* circle = introScreen->LevelCircleImage()->GetRectTransform();
 
     w.ShowLevelSelect(GameData::SECTION::ORIGINAL, 1.5f);
     AreaLevelButton* first = w.Page(0)->LevelButtons()[0].Get();
@@ -55,6 +55,11 @@ TEST(LevelSelectZoom, WithoutACircleOnTheIntroScreenTheSelectFadesToTheIntro)
 {
     test::LevelSelectWorld w;
     ASSERT_TRUE(w.Boot());
+    const auto* introScreen = dynamic_cast<const LevelIntroScreen*>(
+        w.Controller()->FindScreen(UIController::ScreenType::LevelIntro));
+    ASSERT_NE(introScreen, nullptr);
+    ASSERT_NE(introScreen->LevelCircleImage(), nullptr);
+    w.ui.world.DestroyImmediate(&introScreen->LevelCircleImage()->GetGameObject());
     w.ShowLevelSelect(GameData::SECTION::ORIGINAL, 1.5f);
     w.Page(0)->LevelButtons()[0]->OnPressed();
     EXPECT_TRUE(w.Controller()->FadeRunning()) << "the fade panel comes down";
