@@ -183,12 +183,6 @@ void LevelIntroScreen::Show()
     RefreshLevelNameFontSize();
 }
 
-RectTransform* LevelIntroScreen::LevelCircle() const
-{
-    const Image* circle = m_levelCircleImage.Get();
-    return circle ? circle->GetGameObject().GetComponent<RectTransform>() : nullptr;
-}
-
 void LevelIntroScreen::LoadAndRevealLevel()
 {
     // Loaded even when back was taken during the opening: the UI is fading away meanwhile. A level

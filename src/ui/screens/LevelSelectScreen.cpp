@@ -215,10 +215,18 @@ void LevelSelectScreen::SetUpScrollControl()
 RectTransform* LevelSelectScreen::FindIntroLevelCircle() const
 {
     const UIController* ui = FindUIController();
-    const auto* intro =
-        ui ? dynamic_cast<const LevelIntroScreen*>(ui->FindScreen(UIController::ScreenType::LevelIntro))
-           : nullptr;
-    return intro ? intro->LevelCircle() : nullptr;
+    if (const auto* introScreen =
+            ui ? dynamic_cast<const LevelIntroScreen*>(ui->FindScreen(UIController::ScreenType::LevelIntro))
+               : nullptr)
+    {
+        if (Image* circle = introScreen->LevelCircleImage())
+        {
+            return circle->GetRectTransform();
+        }
+    }
+    const GameObject* intro = ui ? ui->FindScreenObject(UIController::ScreenType::LevelIntro) : nullptr;
+    GameObject* circle = intro ? SceneObjectExtension::FindChild(*intro, INTRO_LEVEL_CIRCLE, true) : nullptr;
+    return circle ? circle->GetComponent<RectTransform>() : nullptr;
 }
 
 void LevelSelectScreen::SetSection(GameData::SECTION section)

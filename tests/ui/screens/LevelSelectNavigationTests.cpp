@@ -3,6 +3,7 @@
 #include "LevelSelectWorld.h"
 #include "data/LevelAreaData.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/screens/AreaLevelButton.h"
 #include "ui/screens/LevelIntroScreen.h"
@@ -15,20 +16,16 @@ namespace tw
 namespace
 {
 
-RectTransform* IntroCircle(test::LevelSelectWorld& w)
-{
-    const auto* intro = dynamic_cast<const LevelIntroScreen*>(
-        w.Controller()->FindScreen(UIController::ScreenType::LevelIntro));
-    return intro ? intro->LevelCircle() : nullptr;
-}
-
 TEST(LevelSelectZoom, APressedLevelGrowsOntoTheIntroScreensCircleAndTheIntroFollows)
 {
     test::LevelSelectWorld w;
     ASSERT_TRUE(w.Boot());
     // The intro screen's circle, where the intro screen will show its level.
-    RectTransform* circle = IntroCircle(w);
-    ASSERT_NE(circle, nullptr) << "the intro screen of the UI template has its level circle";
+    const auto* introScreen = dynamic_cast<const LevelIntroScreen*>(
+        w.Controller()->FindScreen(UIController::ScreenType::LevelIntro));
+    ASSERT_NE(introScreen, nullptr);
+    ASSERT_NE(introScreen->LevelCircleImage(), nullptr);
+    RectTransform* circle = introScreen->LevelCircleImage()->GetRectTransform();
 
     w.ShowLevelSelect(GameData::SECTION::ORIGINAL, 1.5f);
     AreaLevelButton* first = w.Page(0)->LevelButtons()[0].Get();
@@ -58,9 +55,11 @@ TEST(LevelSelectZoom, WithoutACircleOnTheIntroScreenTheSelectFadesToTheIntro)
 {
     test::LevelSelectWorld w;
     ASSERT_TRUE(w.Boot());
-    RectTransform* circle = IntroCircle(w);
-    ASSERT_NE(circle, nullptr);
-    w.ui.world.DestroyImmediate(&circle->GetGameObject());
+    const auto* introScreen = dynamic_cast<const LevelIntroScreen*>(
+        w.Controller()->FindScreen(UIController::ScreenType::LevelIntro));
+    ASSERT_NE(introScreen, nullptr);
+    ASSERT_NE(introScreen->LevelCircleImage(), nullptr);
+    w.ui.world.DestroyImmediate(&introScreen->LevelCircleImage()->GetGameObject());
     w.ShowLevelSelect(GameData::SECTION::ORIGINAL, 1.5f);
     w.Page(0)->LevelButtons()[0]->OnPressed();
     EXPECT_TRUE(w.Controller()->FadeRunning()) << "the fade panel comes down";
