@@ -25,6 +25,7 @@
 namespace tw
 {
 
+GameSystems::GameSystems() = default;
 GameSystems::GameSystems(GameSystems&&) noexcept = default;
 GameSystems& GameSystems::operator=(GameSystems&&) noexcept = default;
 

@@ -20,7 +20,8 @@ class World;
 // exist), then the systems in the reverse of their order, each leaving the world.
 struct GameSystems
 {
-    GameSystems() = default;
+    // Out of line, like the rest: the members' types are only declared here.
+    GameSystems();
     GameSystems(GameSystems&&) noexcept;
     GameSystems& operator=(GameSystems&&) noexcept;
     ~GameSystems();
