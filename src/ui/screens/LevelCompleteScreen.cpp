@@ -6,7 +6,6 @@
 #include "data/SceneData.h"
 #include "game/GameController.h"
 #include "game/SRResources.h"
-#include "input/HardwareBackButton.h"
 #include "level/Level.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "services/GameServicesController.h"
 #include "services/RecordingController.h"
+#include "ui/BackButtonChain.h"
 #include "ui/UICachePosition.h"
 #include "ui/UIController.h"
 #include "ui/screens/LevelCompleteLevel.h"
@@ -165,8 +165,7 @@ void LevelCompleteScreen::Initialise()
             Concat(GetGameObject().Name(), ": no canvas scaler; the screen shows without its animations"));
     }
     m_connections.emplace_back(LevelData::OnLevelNameRefreshed.Subscribe([this] { RefreshLocalisations(); }));
-    HardwareBackButton::RegisterListener([self = Ref<LevelCompleteScreen>(this)]
-                                         { return self && self->HandleBackPressed(); });
+    BackButtonChain::RegisterScreen(*this, [this] { return HandleBackPressed(); });
     if (const RectTransform* root = m_popupRoot.Get())
     {
         m_popupRootDefaultX = root->AnchoredPosition().x;

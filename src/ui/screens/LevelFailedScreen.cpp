@@ -6,7 +6,6 @@
 #include "data/LevelData.h"
 #include "game/GameController.h"
 #include "game/SRResources.h"
-#include "input/HardwareBackButton.h"
 #include "level/Level.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/RecordingController.h"
+#include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
 #include "ui/screens/LevelFailedScreenTransition.h"
 #include "ui/screens/LevelResultHandover.h"
@@ -112,8 +112,7 @@ void LevelFailedScreen::Initialise()
     m_transition = std::make_unique<LevelFailedScreenTransition>(
         m_additionalButtonsRoot.Get(), m_restartButton.Get(), m_textRoot.Get(), m_backgroundImage.Get(),
         m_continueButton.Get(), m_continueText.Get());
-    HardwareBackButton::RegisterListener([self = Ref<LevelFailedScreen>(this)]
-                                         { return self && self->HandleBackPressed(); });
+    BackButtonChain::RegisterScreen(*this, [this] { return HandleBackPressed(); });
     for (SectionButton* section : GetGameObject().GetComponentsInChildren<SectionButton>(true))
     {
         m_connections.emplace_back(section->OnSwitchSection().Subscribe([this] { CancelContinue(); }));
