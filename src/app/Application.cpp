@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/ARLevelAutoPlacement.h"
 #include "app/LevelResultLog.h"
 #include "app/LevelWatcher.h"
 #include "app/UIScriptRunner.h"
@@ -260,6 +261,10 @@ bool Application::LoadFirstScene()
     {
         m_levelWatcher = std::make_unique<LevelWatcher>(scene);
     }
+    if (m_options.arSim != AppOptions::ARSim::Off && !m_options.level.empty())
+    {
+        m_arPlacement = std::make_unique<ARLevelAutoPlacement>();
+    }
     return true;
 }
 
@@ -348,6 +353,10 @@ int Application::RunWindowed()
         const float dt = fixedFrames ? m_options.dt : m_frontEnd->FrameTime();
         m_world->Step(dt);
         ReturnInputAfterReplay();
+        if (m_arPlacement)
+        {
+            m_arPlacement->Update();
+        }
         if (m_levelWatcher)
         {
             m_levelWatcher->Update(*m_world, dt);
@@ -381,6 +390,10 @@ int Application::RunHeadless()
         }
         m_world->Step(dt);
         ReturnInputAfterReplay();
+        if (m_arPlacement)
+        {
+            m_arPlacement->Update();
+        }
         // One line per second of physics, for comparing runs of different builds.
         constexpr uint64_t STEPS_PER_HASH = 60;
         const uint64_t step = m_physicsSystem->Physics().StepCount();

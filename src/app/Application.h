@@ -7,6 +7,7 @@
 
 namespace tw
 {
+class ARLevelAutoPlacement;
 class AudioSystem;
 class GestureDispatcher;
 class InputSystem;
@@ -75,7 +76,8 @@ private:
     std::unique_ptr<UISystem> m_uiSystem;
     std::unique_ptr<UIScriptRunner> m_uiScript;
     std::unique_ptr<LevelWatcher> m_levelWatcher;
-    VideoRecordingPlatform* m_recorder = nullptr; // installed as the recording platform
+    std::unique_ptr<ARLevelAutoPlacement> m_arPlacement; // --ar-sim with --level
+    VideoRecordingPlatform* m_recorder = nullptr;        // installed as the recording platform
 };
 
 } // namespace tw

@@ -8,6 +8,7 @@
 #include "ar/ARSetupMarkerScaler.h"
 #include "ar/ARSetupScreen.h"
 #include "ar/ARSystemManager.h"
+#include "ar/CameraPermissionPopup.h"
 #include "ar/HideIfARNotSupported.h"
 #include "ar/HideIfNotRunningAR.h"
 #include "ar/LightEstimation.h"
@@ -16,6 +17,7 @@
 #include "ar/RelocateSessionOrigin.h"
 #include "ar/SceneUpdater.h"
 #include "ar/SessionOriginSceneMarker.h"
+#include "ar/ToggleARButton.h"
 #include "ar/ToggleMeshRendererInAR.h"
 #include "ar/VisibilityTracker.h"
 #include "platform/ar/ARComponentTypes.h"
@@ -52,6 +54,8 @@ void RegisterARTypes()
     registry.RegisterComponent<SessionOriginSceneMarker>("SessionOriginSceneMarker");
     registry.RegisterComponent<ToggleMeshRendererInAR>("ToggleMeshRendererInAR");
     registry.RegisterComponent<VisibilityTracker>("VisibilityTracker");
+    registry.RegisterComponent<CameraPermissionPopup>("CameraPermissionPopup");
+    registry.RegisterComponent<ToggleARButton>("ToggleARButton");
 }
 
 } // namespace tw

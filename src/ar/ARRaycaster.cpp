@@ -90,9 +90,7 @@ void ARRaycaster::RayCast(const Vector3& screenPoint, const RayHit& rayHit)
         return;
     }
     // The infinite plane of the last plane hit, in session space like the planes themselves.
-    const Ray world = camera->ScreenPointToRay(screenPoint);
-    const Transform& t = origin->GetTransform();
-    const Ray ray(t.InverseTransformPoint(world.origin), t.InverseTransformDirection(world.direction));
+    const Ray ray = origin->ScreenPointToSessionRay(screenPoint);
     const float d = Vector3::Dot(ray.direction, plane->normal);
     if (std::fabs(d) < 8.0f * std::numeric_limits<float>::min())
     {

@@ -222,15 +222,6 @@ void GameController::Update()
         }
         m_shownFirstScreen = true;
     }
-    // Until the HUD's buttons exist, the arrow keys are RED (left) and BLUE (right).
-    if (InteractiveElementController* elements = GetInteractiveElementController())
-    {
-        elements->ApplyArrowKeys(InputSystem::Current());
-    }
-    if (Level* level = CurrentLevel(); level && level->Running() && InputUtility::WasPressedThisFrame(Key::R))
-    {
-        RestartLevel();
-    }
 }
 
 UIController* GameController::CreateUI()

@@ -28,10 +28,8 @@ bool ARRaycastManager::Raycast(const Vector2& screenPoint, std::vector<ARRaycast
     {
         return false;
     }
-    const Ray world = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f});
-    const Transform& t = origin->GetTransform();
-    const Ray session(t.InverseTransformPoint(world.origin), t.InverseTransformDirection(world.direction));
-    return ARPlatform::Current().Raycast(session, mask, hits);
+    return ARPlatform::Current().Raycast(
+        origin->ScreenPointToSessionRay({screenPoint.x, screenPoint.y, 0.0f}), mask, hits);
 }
 
 } // namespace tw

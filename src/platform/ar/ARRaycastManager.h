@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ar/ARSessionOrigin.h"
 #include "platform/ar/ARTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/ar/ARSessionOrigin.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/TypeRegistry.h"
 

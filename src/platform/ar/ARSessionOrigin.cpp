@@ -32,6 +32,30 @@ Vector3 ARSessionOrigin::SessionToWorld(const Vector3& session) const
     return GetTransform().TransformPoint(session);
 }
 
+Ray ARSessionOrigin::ScreenPointToSessionRay(const Vector3& screenPoint) const
+{
+    const Camera* camera = m_camera.Get();
+    if (!camera)
+    {
+        return {};
+    }
+    const Transform& origin = GetTransform();
+    const Transform& t = camera->GetTransform();
+    const float scale = origin.LocalScale().x;
+    if (t.Parent() != &origin || !(scale > 0.0f))
+    {
+        const Ray world = camera->ScreenPointToRay(screenPoint);
+        return {origin.InverseTransformPoint(world.origin),
+                origin.InverseTransformDirection(world.direction)};
+    }
+    CameraData data = camera->Data();
+    data.position = t.LocalPosition();
+    data.rotation = t.LocalRotation();
+    data.nearClipPlane /= scale;
+    data.farClipPlane /= scale;
+    return data.ScreenPointToRay(screenPoint, camera->PixelWidth(), camera->PixelHeight());
+}
+
 void ARSessionOrigin::UpdateCameraPose()
 {
     Camera* camera = m_camera.Get();

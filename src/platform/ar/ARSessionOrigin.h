@@ -3,8 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
-#include "platform/render/Camera.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace tw
@@ -34,6 +34,10 @@ public:
     // The session-space point that shows at the scene point `world`.
     Vector3 WorldToSession(const Vector3& world) const;
     Vector3 SessionToWorld(const Vector3& session) const;
+    // The ray of the camera through a screen point (pixels from the bottom-left), in session
+    // space. Worked out from the camera's pose inside the origin, so it stays exact however far
+    // the origin has been moved from the scene's centre.
+    Ray ScreenPointToSessionRay(const Vector3& screenPoint) const;
 
     // Puts the camera at the device's pose.
     void UpdateCameraPose();

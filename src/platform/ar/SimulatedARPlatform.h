@@ -75,6 +75,8 @@ public:
     // window light, as the player's keys would.
     void SetDevicePose(const Vector3& position, float yawDegrees, float pitchDegrees);
     void SetLightDimmed(bool dimmed);
+    // The player takes the camera permission back in the system settings.
+    void RevokeCameraAuthorization() { m_authorization = CameraAuthorization::Denied; }
     // Reads the player's device controls each Update; off for tests that place the device.
     void SetReadsInput(bool reads) { m_readsInput = reads; }
     // Seconds the running session has scanned since its start or last reset.

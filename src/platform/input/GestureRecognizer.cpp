@@ -33,6 +33,14 @@ const char* GestureRecognizerStateName(GestureRecognizerState state)
     return "NumStates";
 }
 
+GestureRecognizer::~GestureRecognizer()
+{
+    if (m_dispatcher)
+    {
+        m_dispatcher->RemoveGesture(*this);
+    }
+}
+
 float GestureRecognizer::DistanceToUnits(float pixels)
 {
     const int shortSide = std::max(1, std::min(s_screenWidth, s_screenHeight));

@@ -51,7 +51,8 @@ public:
     using StateUpdatedHandler = std::function<void(GestureRecognizer&)>;
 
     GestureRecognizer() = default;
-    virtual ~GestureRecognizer() = default;
+    // A recogniser destroyed while registered leaves its dispatcher first.
+    virtual ~GestureRecognizer();
     GestureRecognizer(const GestureRecognizer&) = delete;
     GestureRecognizer& operator=(const GestureRecognizer&) = delete;
 

@@ -16,7 +16,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/RecordingController.h"
 #include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
 #include "ui/screens/LevelFailedScreenTransition.h"
@@ -198,14 +197,9 @@ void LevelFailedScreen::RestartLevel()
             restart();
         }
     };
-    GameController* controller = GameController::Instance();
-    if (RecordingController* recording = controller ? controller->GetRecordingController() : nullptr)
+    if (GameController* controller = GameController::Instance())
     {
-        recording->StartRecording(fadeAndRestart);
-    }
-    else
-    {
-        fadeAndRestart();
+        controller->StartRecordingThen(fadeAndRestart);
     }
     CancelContinue();
 }
@@ -269,14 +263,6 @@ void LevelFailedScreen::GotoPopup(Popups::Type popupType)
 
 bool LevelFailedScreen::HandleBackPressed()
 {
-    if (!GetGameObject().ActiveInHierarchy())
-    {
-        return false;
-    }
-    if (const UIController* ui = LevelResultHandover::UI(); ui && ui->PopupsShowing())
-    {
-        return false; // the popup layer closes itself first
-    }
     GotoMainMenu();
     return true;
 }
