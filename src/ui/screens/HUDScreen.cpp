@@ -2,7 +2,6 @@
 
 #include "game/GameController.h"
 #include "game/SRResources.h"
-#include "input/HardwareBackButton.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "tutorials/Tutorials.h"
+#include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
 #include "ui/screens/PauseScreen.h"
 
@@ -96,8 +96,7 @@ void HUDScreen::Start()
         return;
     }
     m_started = true;
-    HardwareBackButton::RegisterListener([self = Ref<HUDScreen>(this)]
-                                         { return self && self->HandleBackPressed(); });
+    BackButtonChain::RegisterScreen(*this, [this] { return HandleBackPressed(); });
 }
 
 void HUDScreen::OnEnable()

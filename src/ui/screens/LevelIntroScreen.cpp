@@ -6,7 +6,6 @@
 #include "device/EquivalentDevice.h"
 #include "game/GameController.h"
 #include "game/SRResources.h"
-#include "input/HardwareBackButton.h"
 #include "level/Level.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Toggle.h"
 #include "services/RecordingController.h"
 #include "services/VideoButtons.h"
+#include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
 
 namespace tw
@@ -89,8 +89,7 @@ void LevelIntroScreen::Start()
         m_background.Get(), m_videoButtons.Get(), m_ARMode.Get());
     m_languageConnection = DebugOptions::OnLanguageChanged.Subscribe([this] { RefreshLevelNameFontSize(); });
     m_levelNameConnection = LevelData::OnLevelNameRefreshed.Subscribe([this] { RefreshLevelName(); });
-    HardwareBackButton::RegisterListener([self = Ref<LevelIntroScreen>(this)]
-                                         { return self && self->HandleBackPressed(); });
+    BackButtonChain::RegisterScreen(*this, [this] { return HandleBackPressed(); });
     if (Button* start = m_startLevelButton.Get())
     {
         m_startClick = start->OnClick().Subscribe([this] { StartLevel(); });

@@ -4,7 +4,6 @@
 #include "data/LevelData.h"
 #include "game/GameController.h"
 #include "game/SRResources.h"
-#include "input/HardwareBackButton.h"
 #include "level/Level.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
 
 namespace tw
@@ -84,8 +84,7 @@ void PauseScreen::Start()
         return;
     }
     m_started = true;
-    HardwareBackButton::RegisterListener([self = Ref<PauseScreen>(this)]
-                                         { return self && self->HandleBackPressed(); });
+    BackButtonChain::RegisterScreen(*this, [this] { return HandleBackPressed(); });
 }
 
 void PauseScreen::Show()
