@@ -1,7 +1,8 @@
 // The level complete and level failed screens on the shipped game binary: a won level shows its
 // medal and what it opened and leads on to the next level's intro; a second run keeps the medal;
-// a lost level (one without a tutorial, so it plays with no input) offers continues, which add time, and a
-// restart, which starts the clock again.
+// a lost level offers continues, which add time, and a restart, which starts the clock again.
+#include "data/TutorialData.h"
+#include "platform/store/SettingsStore.h"
 #include "support/TempDir.h"
 
 #include <array>
@@ -110,13 +111,13 @@ TEST(ResultScreensScript, AWinShowsItsMedalAndTheUnlockAndNextLeadsToTheNextIntr
 TEST(ResultScreensScript, ContinuesAddTimeAndARestartStartsTheClockAgain)
 {
     tw::test::TempDir dir;
+    // Every tutorial done: a pending tutorial would hold the clock until its control is pressed.
+    fs::create_directories(dir.Path() / "data");
+    tw::SettingsStore::Open(dir.Path() / "data" / tw::SettingsStore::FILE_NAME)
+        ->SetString(tw::TutorialData::TUTORIAL_DATA_KEY, "AllTutorialsComplete");
     constexpr const char* FAILED = "SafeArea/LevelFailedScreen/Content/";
     const RunOutput run = RunGame(dir.Path(),
-                                  // A first launch: the RED tutorial over the HUD waits for its press.
-                                  std::string("wait-screen HUD 10\n"
-                                              "wait 3.1\n"
-                                              "press SafeArea/HUDScreen/Tutorials/ButtonRoot/Red 0.1\n"
-                                              "wait-screen LevelFailed 120\n"
+                                  std::string("wait-screen LevelFailed 120\n"
                                               "wait 1.6\n"
                                               "expect-text ") +
                                       FAILED + "ContinueText 3\nclick " + FAILED +

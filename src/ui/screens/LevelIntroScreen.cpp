@@ -129,6 +129,12 @@ void LevelIntroScreen::Show()
         group->SetAlpha(1.0f);
     }
     m_transition->Reset();
+    // Reached through a fade of the whole UI (the game controller's way in, or the level complete
+    // screen's): the panel comes up over the opening, while the load image still hides the level.
+    if (UIController* ui = game ? game->GetUIController() : nullptr; ui && ui->FadePanelIsVisible())
+    {
+        ui->FadeUpUI(nullptr, START_TRANSITION_TIME);
+    }
     Ref<LevelIntroScreen> self = this;
     m_transition->DoScreenOpeningTransition(START_TRANSITION_TIME,
                                             [self]
@@ -149,6 +155,12 @@ void LevelIntroScreen::Show()
     }
     SetARToggleInteractable(false);
     RefreshLevelNameFontSize();
+}
+
+RectTransform* LevelIntroScreen::LevelCircle() const
+{
+    const Image* circle = m_levelCircleImage.Get();
+    return circle ? circle->GetGameObject().GetComponent<RectTransform>() : nullptr;
 }
 
 void LevelIntroScreen::LoadAndRevealLevel()

@@ -41,6 +41,8 @@ public:
     static void Describe(TypeDescriptor<LevelIntroScreen>& d);
 
     void Show() override;
+    // The level circle the level select's zoom lands on; null when the template has none.
+    RectTransform* LevelCircle() const;
     void StartLevel();
     void BackToLevelSelect();
     bool HandleBackPressed();

@@ -24,6 +24,7 @@
 #include "ui/UIController.h"
 #include "ui/screens/AreaLevelButton.h"
 #include "ui/screens/LevelAreaUI.h"
+#include "ui/screens/LevelIntroScreen.h"
 #include "ui/screens/LevelSelectAreaUIs.h"
 #include "ui/screens/LevelSelectLines.h"
 #include "ui/screens/LevelSelectMenuButtons.h"
@@ -213,9 +214,10 @@ void LevelSelectScreen::SetUpScrollControl()
 RectTransform* LevelSelectScreen::FindIntroLevelCircle() const
 {
     const UIController* ui = FindUIController();
-    const GameObject* intro = ui ? ui->FindScreenObject(UIController::ScreenType::LevelIntro) : nullptr;
-    GameObject* circle = intro ? SceneObjectExtension::FindChild(*intro, INTRO_LEVEL_CIRCLE, true) : nullptr;
-    return circle ? circle->GetComponent<RectTransform>() : nullptr;
+    const auto* intro =
+        ui ? dynamic_cast<const LevelIntroScreen*>(ui->FindScreen(UIController::ScreenType::LevelIntro))
+           : nullptr;
+    return intro ? intro->LevelCircle() : nullptr;
 }
 
 void LevelSelectScreen::SetSection(GameData::SECTION section)

@@ -41,8 +41,8 @@ class Text;
 // The level select (screen type LevelSelect): the areas of one section as pages stacked upwards,
 // six level buttons each, the area title, the continues indicator and the menu column (section
 // switches, settings, info, event, achievements). Pressing an open level zooms into the level
-// intro, landing the button on the intro screen's level circle (the object named
-// INTRO_LEVEL_CIRCLE below the LevelIntro screen); without such a circle it fades to the intro
+// intro, landing the button on the intro screen's level circle (LevelIntroScreen::LevelCircle);
+// without such a circle it fades to the intro
 // through GameController::FadeUIAndGotoLevelIntro. The back action fades to the section select.
 //
 // On the first show of a run the pages stay still until the device class has been measured
@@ -60,7 +60,6 @@ public:
     static constexpr float FADE_DURATION = 1.0f;
     static constexpr float COLUMN_MARGIN =
         20.0f; // between the pages and the menu column when they are fitted
-    static constexpr const char* INTRO_LEVEL_CIRCLE = "LevelCircle";
     static constexpr const char* BOSS_CLIP = "Boss";
     static constexpr const char* AFTER_BOSS_CLIP = "SecondTwo";
 

@@ -5,6 +5,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/screens/AreaLevelButton.h"
+#include "ui/screens/LevelIntroScreen.h"
 #include "ui/screens/LevelSelectScreenScrollController.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,20 @@ namespace tw
 namespace
 {
 
+RectTransform* IntroCircle(test::LevelSelectWorld& w)
+{
+    const auto* intro = dynamic_cast<const LevelIntroScreen*>(
+        w.Controller()->FindScreen(UIController::ScreenType::LevelIntro));
+    return intro ? intro->LevelCircle() : nullptr;
+}
+
 TEST(LevelSelectZoom, APressedLevelGrowsOntoTheIntroScreensCircleAndTheIntroFollows)
 {
     test::LevelSelectWorld w;
     ASSERT_TRUE(w.Boot());
     // The intro screen's circle, where the intro screen will show its level.
-    GameObject* intro = w.Controller()->FindScreenObject(UIController::ScreenType::LevelIntro);
-    ASSERT_NE(intro, nullptr);
-    GameObject* circleObject = w.ui.world.CreateObject(LevelSelectScreen::INTRO_LEVEL_CIRCLE);
-    circleObject->GetTransform().SetParent(&intro->GetTransform(), false);
-    auto* circle = circleObject->AddComponent<RectTransform>();
-    circle->SetSizeDelta({360.0f, 360.0f});
-    circle->SetAnchoredPosition({-300.0f, 120.0f});
+    RectTransform* circle = IntroCircle(w);
+    ASSERT_NE(circle, nullptr) << "the intro screen of the UI template has its level circle";
 
     w.ShowLevelSelect(GameData::SECTION::ORIGINAL, 1.5f);
     AreaLevelButton* first = w.Page(0)->LevelButtons()[0].Get();
@@ -55,6 +58,9 @@ TEST(LevelSelectZoom, WithoutACircleOnTheIntroScreenTheSelectFadesToTheIntro)
 {
     test::LevelSelectWorld w;
     ASSERT_TRUE(w.Boot());
+    RectTransform* circle = IntroCircle(w);
+    ASSERT_NE(circle, nullptr);
+    w.ui.world.DestroyImmediate(&circle->GetGameObject());
     w.ShowLevelSelect(GameData::SECTION::ORIGINAL, 1.5f);
     w.Page(0)->LevelButtons()[0]->OnPressed();
     EXPECT_TRUE(w.Controller()->FadeRunning()) << "the fade panel comes down";
