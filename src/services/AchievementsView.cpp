@@ -1,6 +1,5 @@
 #include "services/AchievementsView.h"
 
-#include "input/HardwareBackButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/style/UILook.h"
 #include "services/AchievementRows.h"
 #include "services/GameServicesController.h"
+#include "ui/BackButtonChain.h"
 
 #include <algorithm>
 #include <string>
@@ -80,12 +80,9 @@ void AchievementsView::Init()
     {
         m_showConnection = local->OnShowAchievementsView().Subscribe([this, local] { Open(*local); });
     }
-    HardwareBackButton::RegisterListener(
-        [self = Ref<AchievementsView>(this)]
-        {
-            AchievementsView* view = self.Get();
-            return view != nullptr && view->HandleBackPressed();
-        });
+    // An overlay: while it is open it takes the back action before the screen behind it.
+    BackButtonChain::RegisterOverlay(
+        *this, [this] { return IsOpen(); }, [this] { return HandleBackPressed(); });
     GetGameObject().SetActive(false);
 }
 

@@ -1,6 +1,5 @@
 #include "services/RatingPromptDialog.h"
 
-#include "input/HardwareBackButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/scene/TypeRegistry.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "ui/BackButtonChain.h"
 
 namespace tw
 {
@@ -46,12 +46,9 @@ void RatingPromptDialog::Awake()
     bind(m_rateButton, m_rateConnection, [this] { m_rateBox->Rate(); });
     bind(m_laterButton, m_laterConnection, [this] { m_rateBox->Later(); });
     bind(m_rejectButton, m_rejectConnection, [this] { m_rateBox->Reject(); });
-    HardwareBackButton::RegisterListener(
-        [self = Ref<RatingPromptDialog>(this)]
-        {
-            RatingPromptDialog* dialog = self.Get();
-            return dialog != nullptr && dialog->HandleBackPressed();
-        });
+    // An overlay: while it shows it takes the back action before the screen behind it.
+    BackButtonChain::RegisterOverlay(
+        *this, [this] { return IsShowing(); }, [this] { return HandleBackPressed(); });
     if (GameObject* dialog = m_dialog.Get())
     {
         dialog->SetActive(rateBox->Showing());

@@ -5,7 +5,6 @@
 #include "data/LevelData.h"
 #include "game/GameController.h"
 #include "game/SRResources.h"
-#include "input/HardwareBackButton.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "services/GameServicesController.h"
+#include "ui/BackButtonChain.h"
 #include "ui/BackgroundImage.h"
 #include "ui/UICachePosition.h"
 #include "ui/UIController.h"
@@ -184,8 +184,7 @@ void LevelSelectScreen::FirstFrame()
     {
         m_popupRootX = popupRoot->AnchoredPosition().x;
     }
-    HardwareBackButton::RegisterListener([self = Ref<LevelSelectScreen>(this)]
-                                         { return self && self->HandleBackPressed(); });
+    BackButtonChain::RegisterScreen(*this, [this] { return HandleBackPressed(); });
     if (page && m_lines && data)
     {
         m_areaUIs = std::make_unique<LevelSelectAreaUIs>(*page, *m_lines, pageSize, *data);
