@@ -111,6 +111,7 @@ private:
     LevelAreaData* m_nextArea = nullptr;
     std::unique_ptr<LevelCompleteScreenTransition> m_transition;
     LevelData::Medal m_levelStartMedal = LevelData::Medal::NoMedal;
+    const LevelData* m_loggedLevelWithoutArea = nullptr; // compared, never read through
     bool m_transitioningOut = false;
     bool m_initialised = false;
     bool m_gameDataSubscribed = false;
