@@ -179,8 +179,8 @@ CanvasScaler* LevelCompleteScreen::Scaler() const
     {
         return scaler;
     }
-    const UIController* ui = LevelResultHandover::UI();
-    return ui ? ui->GetCanvasScaler() : nullptr;
+    // The UI root's scaler, above this screen.
+    return GetGameObject().GetComponentInParent<CanvasScaler>();
 }
 
 RectTransform* LevelCompleteScreen::IntroScreenCircle() const
