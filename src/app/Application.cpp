@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/ARLevelAutoPlacement.h"
 #include "app/LevelResultLog.h"
 #include "app/LevelWatcher.h"
 #include "app/UIScriptRunner.h"
@@ -13,6 +14,8 @@
 #include "game/SRLayers.h"
 #include "game/SRResources.h"
 #include "game/SRScenes.h"
+#include "platform/ar/ARPlatform.h"
+#include "platform/ar/SimulatedARPlatform.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -22,6 +25,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/Screen.h"
 #include "platform/i18n/Localization.h"
+#include "platform/input/GestureDispatcher.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -114,6 +118,11 @@ bool Application::Initialise()
         DeviceInfo::SetModelOverride(m_options.deviceModel);
     }
     Screen::SetSafeAreaOverride(m_options.safeArea);
+    if (m_options.arSim != AppOptions::ARSim::Off)
+    {
+        ARPlatform::Install(
+            std::make_unique<SimulatedARPlatform>(m_options.arSim == AppOptions::ARSim::Deny));
+    }
     Localization::Instance().LoadFolder("Localisation");
     if (!DebugOptions::Current().ApplyStartLanguage(m_options.language))
     {
@@ -176,6 +185,7 @@ void Application::CreateSystems()
     systems.world = nullptr;
     m_tweenSystem = std::move(systems.tweens);
     m_inputSystem = std::move(systems.input);
+    m_gestureDispatcher = std::move(systems.gestures);
     m_physicsSystem = std::move(systems.physics);
     m_uiSystem = std::move(systems.ui);
     m_audioSystem = std::move(systems.audio);
@@ -250,6 +260,10 @@ bool Application::LoadFirstScene()
     if (m_options.watch)
     {
         m_levelWatcher = std::make_unique<LevelWatcher>(scene);
+    }
+    if (m_options.arSim != AppOptions::ARSim::Off && !m_options.level.empty())
+    {
+        m_arPlacement = std::make_unique<ARLevelAutoPlacement>();
     }
     return true;
 }
@@ -339,6 +353,10 @@ int Application::RunWindowed()
         const float dt = fixedFrames ? m_options.dt : m_frontEnd->FrameTime();
         m_world->Step(dt);
         ReturnInputAfterReplay();
+        if (m_arPlacement)
+        {
+            m_arPlacement->Update();
+        }
         if (m_levelWatcher)
         {
             m_levelWatcher->Update(*m_world, dt);
@@ -372,6 +390,10 @@ int Application::RunHeadless()
         }
         m_world->Step(dt);
         ReturnInputAfterReplay();
+        if (m_arPlacement)
+        {
+            m_arPlacement->Update();
+        }
         // One line per second of physics, for comparing runs of different builds.
         constexpr uint64_t STEPS_PER_HASH = 60;
         const uint64_t step = m_physicsSystem->Physics().StepCount();
@@ -451,6 +473,12 @@ void Application::Shutdown()
         m_uiScript.reset();
         m_physicsSystem.reset();
         m_uiSystem.reset();
+        if (m_gestureDispatcher)
+        {
+            m_world->RemoveSystem(m_gestureDispatcher.get());
+            GestureDispatcher::Install(nullptr);
+            m_gestureDispatcher.reset();
+        }
         InputSystem::Install(nullptr);
         m_inputSystem.reset();
         m_audioSystem.reset();
@@ -504,6 +532,7 @@ int Application::Run()
             {
                 m_sdlInput->SetDisplaySize(pixelWidth, pixelHeight, windowWidth, windowHeight);
                 Screen::SetSize(pixelWidth, pixelHeight);
+                GestureRecognizer::SetScreenSize(pixelWidth, pixelHeight);
             });
     }
     if (!SetUpReplay() || (m_frontEnd && !SetUpRecording()) || !LoadFirstScene())

@@ -7,7 +7,9 @@
 
 namespace tw
 {
+class ARLevelAutoPlacement;
 class AudioSystem;
+class GestureDispatcher;
 class InputSystem;
 class LevelResultLog;
 class LevelWatcher;
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<PhysicsSystem> m_physicsSystem;
     std::unique_ptr<WindowFrontEnd> m_frontEnd;
     std::unique_ptr<InputSystem> m_inputSystem;
+    std::unique_ptr<GestureDispatcher> m_gestureDispatcher;
     std::unique_ptr<SdlInput> m_sdlInput;
     std::unique_ptr<LevelResultLog> m_resultLog;
     std::unique_ptr<ReplaySystem> m_replaySystem;
@@ -73,7 +76,8 @@ private:
     std::unique_ptr<UISystem> m_uiSystem;
     std::unique_ptr<UIScriptRunner> m_uiScript;
     std::unique_ptr<LevelWatcher> m_levelWatcher;
-    VideoRecordingPlatform* m_recorder = nullptr; // installed as the recording platform
+    std::unique_ptr<ARLevelAutoPlacement> m_arPlacement; // --ar-sim with --level
+    VideoRecordingPlatform* m_recorder = nullptr;        // installed as the recording platform
 };
 
 } // namespace tw

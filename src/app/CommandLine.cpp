@@ -88,6 +88,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         {
             o.developerPanel = true;
         }
+        else if (flag == "--ar-sim" || flag == "--ar-sim=allow")
+        {
+            o.arSim = AppOptions::ARSim::Allow;
+        }
+        else if (flag == "--ar-sim=deny")
+        {
+            o.arSim = AppOptions::ARSim::Deny;
+        }
         else if (flag == "--watch")
         {
             o.watch = true;
@@ -246,6 +254,9 @@ std::string UsageText()
            "                          zh-Hant, ...); the stored choice is kept\n"
            "  --achievements          print each achievement's progress from the data folder and exit\n"
            "  --record-video FILE     record the run to a video clip (with --replay: render the replay)\n"
+           "  --ar-sim[=deny]         AR on a simulated session filmed in a rendered room (deny: the\n"
+           "                          camera permission is refused); W/A/S/D/Q/E and the middle mouse\n"
+           "                          button move the device, L dims the room's light\n"
            "  --help, --version\n";
 }
 

@@ -39,6 +39,12 @@ struct AppOptions
     bool achievements = false;    // --achievements: print each achievement's progress and exit
     std::string recordVideo;      // --record-video FILE: record the run to a video clip
     std::string language;         // --language NAME: the language of this run (a name or a code)
+    enum class ARSim
+    {
+        Off,
+        Allow, // --ar-sim: AR on the simulated session
+        Deny   // --ar-sim=deny: the same, with the camera permission refused
+    } arSim = ARSim::Off;
     bool help = false;
     bool version = false;
 };

@@ -7,11 +7,11 @@ namespace tw
 class AR
 {
 public:
-    // AR support is fixed when the game is built. The desktop build has no AR session framework,
-    // so the AR toggle hides itself and no session is ever started.
-    static constexpr bool SUPPORTED = false;
-
-    static constexpr bool IsSupported() { return SUPPORTED; }
+    // Whether the platform layer this run was built with has an AR session framework. The
+    // desktop build's default layer has none (as on the phones the game ships to), so the AR
+    // toggle hides itself and no session is ever started; the simulated session (--ar-sim)
+    // reports support. Fixed for the run.
+    static bool IsSupported();
     // True while the running AR system manager reports a session (ARSystemManager::AREnabled);
     // false when no manager exists (during boot, at shutdown, in a level started by itself).
     static bool Enabled();

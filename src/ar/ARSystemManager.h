@@ -1,37 +1,34 @@
 #pragma once
 
+#include "platform/ar/ARTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "platform/scene/TypeRegistry.h"
+
+#include <memory>
 
 namespace tw
 {
 
-// The states an AR session framework reports, in its order.
-enum class ARSessionState
-{
-    None,
-    Unsupported,
-    CheckingAvailability,
-    NeedsInstall,
-    Installing,
-    Ready,
-    SessionInitializing,
-    SessionTracking,
-    NumStates
-};
+class ARComponents;
+class ARSession;
+class ARSetupData;
 
-// The run's one AR system manager and the static events through which the rest of the game
-// follows AR mode. Level cameras switch their cameras off while AR is on; the end-of-level
-// sequence leaves the time scale alone.
+// The run's one AR system manager, on a persistent object named "ARSystemManager" that the game
+// controller makes in its last boot phase. It checks AR availability at boot, starts and finishes
+// AR sessions, and owns the static events through which the rest of the game follows AR mode
+// (level cameras switch their cameras off while AR is on; the end-of-level sequence leaves the
+// time scale alone; the floor, light estimation and the HUD's arrows follow it).
 //
-// This build carries the manager's public surface: the three static events, the AR state and the
-// helper flag. There is no session framework on the desktop, so AREnabled stays false unless a
-// session layer reports a session through SetAREnabled (simulated session layers in tests do).
+// AR mode is on exactly while the ARComponents object exists and is active: it is made at the
+// first session start and reused by every later one.
 class ARSystemManager : public Component
 {
 public:
+    static constexpr float DEFAULT_ORIGIN_SCALE = 200.0f;
+
     // Raised with true when a session starts and with false when it finishes.
     static Event<void(bool)> OnAREnabledChanged;
     // Raised for every session-state change the framework reports, with the new state.
@@ -48,17 +45,38 @@ public:
         OnARSessionStateChanged.Raise(newState);
     }
 
-    // True while a session runs.
-    bool AREnabled() const { return m_arEnabled; }
-    // What the session layer reports: stores the state and, when it changed, raises
-    // OnAREnabledChanged with it.
-    void SetAREnabled(bool enabled);
+    // The boot's availability check, as a step-wise routine: stores the data, follows the
+    // framework's state changes, adds the (disabled) session component and logs the state before
+    // and after one availability check ("ARSystemManager - Checking availability: " and
+    // "ARSystemManager - Availability: " with the state's name). When the framework is already
+    // past its first three states it does not wait. Initialized() reads true once it has ended.
+    Routine Initialize(std::shared_ptr<ARSetupData> data);
+    bool Initialized() const { return m_initialized; }
+
+    // Switches the session on and resets it, makes (or reactivates) the AR components, applies
+    // scale 200 and turn 0 and raises OnAREnabledChanged(true). A framework that cannot run a
+    // session (unsupported, or no components template) is logged and nothing changes: returns
+    // false.
+    bool StartARSession();
+    // Deactivates the components, switches the session off and raises OnAREnabledChanged(false).
+    // Does nothing (logged) before the first session start.
+    void FinishARSession();
+
+    // True while the components exist and are active and enabled.
+    bool AREnabled() const;
+    ARComponents* Components() const;
+    ARSetupData* SetupData() const { return m_setupData.get(); }
+    ARSession* Session() const;
+    float OriginScale() const { return m_originScale; }
 
     bool DisplayARHelpers() const { return m_displayARHelpers; }
     void SetDisplayARHelpers(bool display);
 
     // Marks its object to survive scene loads.
     void Awake() override;
+    // Drives the AR framework's frame (the run's manager only); while AR is on, a camera
+    // permission the player took back ends AR mode (logged).
+    void Update() override;
     void OnDestroy() override;
 
     static void Describe(TypeDescriptor<ARSystemManager>&) {}
@@ -66,8 +84,13 @@ public:
 private:
     static Ref<ARSystemManager> s_current;
 
+    Ref<ARSession> m_session;
+    Ref<ARComponents> m_ARcomponents;
+    std::shared_ptr<ARSetupData> m_setupData;
     bool m_displayARHelpers = false;
-    bool m_arEnabled = false;
+    float m_originScale = DEFAULT_ORIGIN_SCALE;
+    bool m_initialized = false;
+    ScopedConnection m_stateConnection;
 };
 
 } // namespace tw

@@ -1,5 +1,7 @@
 #include "game/GameController.h"
 
+#include "ar/ARSetupData.h"
+#include "ar/ARSystemManager.h"
 #include "balls/BallController.h"
 #include "data/ContinueController.h"
 #include "data/GameData.h"
@@ -17,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/i18n/Localization.h"
+#include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/AnalyticsServices.h"
 #include "platform/services/RateBox.h"
@@ -101,6 +104,10 @@ RateBox* GameController::GetRatingPrompt() const
 {
     return m_ratingPrompt.Get();
 }
+ARSystemManager* GameController::ARManager() const
+{
+    return m_ARManager.Get();
+}
 
 void GameController::ResetStatics()
 {
@@ -173,14 +180,26 @@ Routine GameController::Boot()
     }
     if (UIController* ui = GetUIController(); ui && s_createdOnDemand)
     {
-        // A scene started by itself shows no screen that would fade the panel out: uncover it.
+        // A scene started by itself shows no screen that would fade the panel out: uncover it,
+        // and put away the menus, which would otherwise all stand over the level.
         ui->HideFadePanel();
+        ui->ShowScreen(UIController::ScreenType::NumScreens);
     }
     m_loadPhase = 5;
     co_await NextFrame{};
 
     m_levelInitConnection = Level::OnLevelInit.Subscribe([this](Level& level) { m_currentLevel = &level; });
     m_levelResetConnection = Level::OnLevelReset.Subscribe([this](Level& level) { HandleLevelReset(level); });
+    GameObject* arObject = GetGameObject().GetWorld().CreateObject("ARSystemManager");
+    ARSystemManager* ar = arObject->AddComponent<ARSystemManager>();
+    m_ARManager = ar;
+    ar->StartRoutine(
+        ar->Initialize(AssetDatabase::Instance().Load<ARSetupData>(SRResources::AR::ARSetupData().Path())));
+    co_await WaitUntil{[this]
+                       {
+                           const ARSystemManager* manager = m_ARManager.Get();
+                           return !manager || manager->Initialized();
+                       }};
 
     m_loadPhase = LOADED_PHASE;
     m_loaded = true;
@@ -202,15 +221,6 @@ void GameController::Update()
                                : UIController::ScreenType::CompanySplash);
         }
         m_shownFirstScreen = true;
-    }
-    // Until the HUD's buttons exist, the arrow keys are RED (left) and BLUE (right).
-    if (InteractiveElementController* elements = GetInteractiveElementController())
-    {
-        elements->ApplyArrowKeys(InputSystem::Current());
-    }
-    if (Level* level = CurrentLevel(); level && level->Running() && InputUtility::WasPressedThisFrame(Key::R))
-    {
-        RestartLevel();
     }
 }
 

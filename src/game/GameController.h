@@ -11,6 +11,7 @@
 namespace tw
 {
 
+class ARSystemManager;
 class BallController;
 class BroadcastController;
 class ContinueController;
@@ -33,8 +34,10 @@ class RecordingController;
 //
 // Boot phases (m_loadPhase after each step): 0 services started (waits for the analytics
 // client); 1 continues; 2 loading and the per-level controllers; 3 game data and device quality;
-// 4 platform-service controllers; 5 services initialised, the tutorial camera and the UI; 6 loaded. On the
-// first frame after loading, a controller from the boot scene shows the first screen: CompanySplash, or
+// 4 platform-service controllers; 5 services initialised, the tutorial camera and the UI; then the
+// level events and the AR system manager's availability check (waited for, phase still 5); 6
+// loaded. On the first frame after loading, a controller from the boot scene shows the first
+// screen: CompanySplash, or
 // LevelSelect when the developer option SkipSplashScreens is on.
 class GameController : public Component
 {
@@ -85,6 +88,8 @@ public:
     // The rating prompt made in boot phase 3 (the level complete screen counts events on it and
     // asks it to show); null before, or when its template has no RateBox.
     RateBox* GetRatingPrompt() const;
+    // The AR system manager from boot phase 6 on (its object is made in the last phase); null before.
+    ARSystemManager* ARManager() const;
     Level* CurrentLevel() const;
     LevelData* CurrentLevelData() const { return m_currentLevelData.get(); }
     const std::shared_ptr<LevelData>& SharedCurrentLevelData() const { return m_currentLevelData; }
@@ -122,6 +127,7 @@ private:
     Ref<BroadcastController> m_broadcastController;
     Ref<PrivacyController> m_privacyController;
     Ref<RateBox> m_ratingPrompt;
+    Ref<ARSystemManager> m_ARManager;
     Ref<Level> m_currentLevel;
     std::shared_ptr<LevelData> m_currentLevelData;
     int m_loadPhase = 0;

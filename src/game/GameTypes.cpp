@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "ar/ARModeTypes.h"
 #include "balls/BallTypes.h"
 #include "data/DataTypes.h"
 #include "device/DeviceTypes.h"
@@ -53,6 +54,7 @@ void RegisterGameTypes()
     RegisterTutorialTypes();
     TypeRegistry::Instance().RegisterComponent<GameController>("GameController");
     RegisterLevelTypes();
+    RegisterARTypes();
 }
 
 } // namespace tw

@@ -7,6 +7,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/SoundGroupLoader.h"
 #include "platform/core/World.h"
+#include "platform/input/GestureDispatcher.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/AssetDatabase.h"
@@ -24,8 +25,8 @@
 namespace tw
 {
 
+GameSystems::GameSystems() = default;
 GameSystems::GameSystems(GameSystems&&) noexcept = default;
-GameSystems& GameSystems::operator=(GameSystems&&) noexcept = default;
 
 GameSystems::~GameSystems()
 {
@@ -45,6 +46,15 @@ GameSystems::~GameSystems()
         ui.reset();
     }
     physics.reset(); // it leaves the world itself
+    if (gestures)
+    {
+        world->RemoveSystem(gestures.get());
+        if (&GestureDispatcher::Current() == gestures.get())
+        {
+            GestureDispatcher::Install(nullptr);
+        }
+        gestures.reset();
+    }
     if (input)
     {
         world->RemoveSystem(input.get());
@@ -59,6 +69,13 @@ GameSystems::~GameSystems()
         world->RemoveSystem(tweens.get());
         tweens.reset();
     }
+}
+
+void GameSystems::Reset()
+{
+    // The moved-to copy tears down in order as it goes out of scope; this one keeps nothing.
+    GameSystems doomed(std::move(*this));
+    world = nullptr;
 }
 
 GameWorldBuilder::GameWorldBuilder(World& world) : m_world(world) {}
@@ -94,6 +111,9 @@ GameSystems GameWorldBuilder::Build()
     systems.input = std::make_unique<InputSystem>();
     InputSystem::Install(systems.input.get());
     m_world.AddSystem(systems.input.get());
+    systems.gestures = std::make_unique<GestureDispatcher>();
+    GestureDispatcher::Install(systems.gestures.get());
+    m_world.AddSystem(systems.gestures.get());
     if (m_afterInput)
     {
         m_afterInput(m_world, *systems.input);

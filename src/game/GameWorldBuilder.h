@@ -8,6 +8,7 @@ namespace tw
 
 class AudioService;
 class AudioSystem;
+class GestureDispatcher;
 class InputSystem;
 class PhysicsSystem;
 class TweenSystem;
@@ -19,14 +20,19 @@ class World;
 // exist), then the systems in the reverse of their order, each leaving the world.
 struct GameSystems
 {
-    GameSystems() = default;
+    GameSystems();
     GameSystems(GameSystems&&) noexcept;
-    GameSystems& operator=(GameSystems&&) noexcept;
+    // Assigning over live systems would skip the ordered teardown; Reset first, then build anew.
+    GameSystems& operator=(GameSystems&&) = delete;
     ~GameSystems();
+    // Destroys the world's objects and then the systems, as the destructor does, and leaves this
+    // empty.
+    void Reset();
 
     World* world = nullptr;
     std::unique_ptr<TweenSystem> tweens;
     std::unique_ptr<InputSystem> input;
+    std::unique_ptr<GestureDispatcher> gestures;
     std::unique_ptr<PhysicsSystem> physics;
     std::unique_ptr<UISystem> ui;
     std::unique_ptr<AudioSystem> audio;
@@ -35,7 +41,8 @@ struct GameSystems
 // Builds the systems of a game world in one place, for the application, every game test fixture
 // and the tools, so that all of them run the same world:
 //   1. physics-step tweens (they move their bodies before the physics step);
-//   2. input, installed as the current input;
+//   2. input, installed as the current input; the touch-gesture dispatcher, installed as the
+//      current one;
 //   3. physics, with the project's collision matrix (an element's click box is for the touch ray
 //      only and touches nothing);
 //   4. the UI, which takes a frame's pointer presses at its start, before the level's elements;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -56,10 +57,14 @@ int Count(const std::string& text, const std::string& what)
     return n;
 }
 
-// The shipped replay of the first level, from the source tree beside this file.
-const std::string REPLAY =
-    "--size 640x360 --replay \"" +
-    (fs::path(__FILE__).parent_path() / "../../assets/Replays/L01_01.replay.json").string() + "\"";
+// The shipped replay of the first level, from the assets the test main points the game at (a
+// source path taken from __FILE__ is relative in cached builds).
+std::string ReplayArguments()
+{
+    const char* assets = std::getenv("TUMBLEWORKS_ASSETS");
+    return "--size 640x360 --replay \"" +
+           (fs::path(assets ? assets : "assets") / "Replays/L01_01.replay.json").string() + "\"";
+}
 constexpr const char* ROW = "SafeArea/LevelCompleteScreen/TransitionRoot/LevelProgression/Levels/";
 
 TEST(ResultScreensScript, AWinShowsItsMedalAndTheUnlockAndNextLeadsToTheNextIntro)
@@ -74,7 +79,7 @@ TEST(ResultScreensScript, AWinShowsItsMedalAndTheUnlockAndNextLeadsToTheNextIntr
         "dump\n"
         "click SafeArea/LevelCompleteScreen/TransitionRoot/NextLevelButton\n"
         "wait-screen LevelIntro 5\n",
-        REPLAY);
+        ReplayArguments());
     ASSERT_EQ(first.exitCode, 0) << first.text;
     EXPECT_NE(first.text.find("level L01_01 success"), std::string::npos) << first.text;
     EXPECT_NE(first.text.find(std::string(ROW) + "Level0/Medal/Gold"), std::string::npos)
@@ -94,7 +99,7 @@ TEST(ResultScreensScript, AWinShowsItsMedalAndTheUnlockAndNextLeadsToTheNextIntr
                                      "wait-screen LevelComplete 60\n"
                                      "wait 2.5\n"
                                      "dump\n",
-                                     REPLAY);
+                                     ReplayArguments());
     ASSERT_EQ(second.exitCode, 0) << second.text;
     EXPECT_NE(second.text.find(std::string(ROW) + "Level0/Medal/Gold"), std::string::npos)
         << "the medal is kept in the data folder:\n"
@@ -107,7 +112,11 @@ TEST(ResultScreensScript, ContinuesAddTimeAndARestartStartsTheClockAgain)
     tw::test::TempDir dir;
     constexpr const char* FAILED = "SafeArea/LevelFailedScreen/Content/";
     const RunOutput run = RunGame(dir.Path(),
-                                  std::string("wait-screen LevelFailed 120\n"
+                                  // A first launch: the RED tutorial over the HUD waits for its press.
+                                  std::string("wait-screen HUD 10\n"
+                                              "wait 3.1\n"
+                                              "press SafeArea/HUDScreen/Tutorials/ButtonRoot/Red 0.1\n"
+                                              "wait-screen LevelFailed 120\n"
                                               "wait 1.6\n"
                                               "expect-text ") +
                                       FAILED + "ContinueText 3\nclick " + FAILED +

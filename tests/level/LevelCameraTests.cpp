@@ -2,9 +2,12 @@
 #include "ar/AR.h"
 #include "ar/ARSystemManager.h"
 #include "elements/InteractiveElementController.h"
+#include "game/GameController.h"
 #include "level/EndOfLevelSequence.h"
 #include "level/LevelCamera.h"
 #include "level/LevelCameras.h"
+#include "platform/ar/ARPlatform.h"
+#include "platform/ar/SimulatedARPlatform.h"
 #include "platform/render/Antialiasing.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PostEffects.h"
@@ -31,16 +34,12 @@ protected:
         Screen::SetSize(screenWidth, screenHeight);
         if (!game)
         {
+            // AR runs on the simulated session; the boot's manager checks its availability.
+            ARPlatform::Install(std::make_unique<SimulatedARPlatform>());
             BootGame();
+            ar = GameController::Instance()->ARManager();
         }
-        if (arOn && !ar)
-        {
-            ar = world.CreateObject("ARSystemManager")->AddComponent<ARSystemManager>();
-        }
-        if (ar)
-        {
-            ar->SetAREnabled(arOn);
-        }
+        SetAR(arOn);
         const auto variant = [](int id, const char* name, const Vector3& p, const Vector3& angles, float fov)
         {
             return "{\"id\": " + std::to_string(id) + ", \"name\": \"" + name + "\", \"position\": [" +
@@ -96,11 +95,26 @@ protected:
     {
         Object::Destroy(&level->GetGameObject());
         Step();
-        if (ar)
+        SetAR(false);
+    }
+
+    void SetAR(bool on)
+    {
+        if (!ar || on == ar->AREnabled())
         {
-            ar->SetAREnabled(false);
+            return;
+        }
+        if (on)
+        {
+            ASSERT_TRUE(ar->StartARSession());
+        }
+        else
+        {
+            ar->FinishARSession();
         }
     }
+
+    void TearDown() override { ARPlatform::Install(nullptr); }
 
     Level* level = nullptr;
     LevelCameras* cameras = nullptr;
@@ -161,11 +175,11 @@ TEST_F(LevelCameraTest, ARModeSwitchesTheCameraComponentsOff)
     {
         EXPECT_FALSE(CameraOf(name)->Enabled()) << "AR on at load: " << name;
     }
-    ar->SetAREnabled(false);
+    SetAR(false);
     EXPECT_FALSE(AR::Enabled());
     EXPECT_TRUE(CameraOf("GamePhone")->Enabled()) << "switching AR off enables the active variant";
     EXPECT_FALSE(CameraOf("GameTablet")->Enabled()) << "only the active variant";
-    ar->SetAREnabled(true);
+    SetAR(true);
     EXPECT_FALSE(CameraOf("GamePhone")->Enabled());
 }
 

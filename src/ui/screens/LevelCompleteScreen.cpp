@@ -179,7 +179,12 @@ CanvasScaler* LevelCompleteScreen::Scaler() const
     {
         return scaler;
     }
-    // The UI root's scaler, above this screen.
+    const UIController* ui = LevelResultHandover::UI();
+    if (CanvasScaler* scaler = ui ? ui->GetCanvasScaler() : nullptr)
+    {
+        return scaler;
+    }
+    // The UI root's own scaler, also before a game controller has booted.
     return GetGameObject().GetComponentInParent<CanvasScaler>();
 }
 

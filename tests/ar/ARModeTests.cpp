@@ -1,0 +1,348 @@
+#include "ar/AR.h"
+#include "ar/ARComponents.h"
+#include "ar/ARRaycaster.h"
+#include "ar/ARSetupController.h"
+#include "ar/ARSetupScreen.h"
+#include "ar/ARSystemManager.h"
+#include "ar/HideIfARNotSupported.h"
+#include "ar/SessionOriginSceneMarker.h"
+#include "ar/ToggleARButton.h"
+#include "game/GameController.h"
+#include "game/GameTypes.h"
+#include "game/GameWorldBuilder.h"
+#include "game/SRScenes.h"
+#include "level/Level.h"
+#include "level/LevelCamera.h"
+#include "level/LevelCameras.h"
+#include "platform/ar/ARPlatform.h"
+#include "platform/ar/ARSessionOrigin.h"
+#include "platform/ar/SimulatedARPlatform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/device/Screen.h"
+#include "platform/input/GestureDispatcher.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Toggle.h"
+#include "support/GameStateGuard.h"
+#include "support/LogCapture.h"
+#include "ui/Popups.h"
+#include "ui/UIController.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace tw
+{
+namespace
+{
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+const Vector2 CENTRE{WIDTH * 0.5f, HEIGHT * 0.5f};
+
+// The game booted on a platform of the test's choice, with a level scene loaded: the AR mode's
+// scenarios run on it as a player would go through them.
+class ARModeTest : public ::testing::Test
+{
+protected:
+    void Boot(std::unique_ptr<ARPlatform> platform, const char* scene = "L01_01")
+    {
+        RegisterGameTypes();
+        SettingsStore::Install(std::make_unique<SettingsStore>());
+        world.MakeCurrent();
+        std::vector<std::string> scenes;
+        for (const auto& entry : SRScenes::Entries())
+        {
+            scenes.emplace_back(entry.Name());
+        }
+        world.SetSceneList(std::move(scenes));
+        SceneLoader::Install(world);
+        Screen::SetSize(WIDTH, HEIGHT);
+        Camera::SetScreenSize(WIDTH, HEIGHT);
+        GestureRecognizer::SetScreenSize(WIDTH, HEIGHT);
+        if (auto* simulated = dynamic_cast<SimulatedARPlatform*>(platform.get()))
+        {
+            simulated->SetReadsInput(false);
+            sim = simulated;
+        }
+        ARPlatform::Install(std::move(platform));
+        game = GameController::Instance();
+        for (int i = 0; i < 60 && !game->Loaded(); ++i)
+        {
+            Step();
+        }
+        ASSERT_TRUE(game->Loaded());
+        ar = game->ARManager();
+        ASSERT_NE(ar, nullptr);
+        ui = game->GetUIController();
+        world.LoadScene(scene);
+        Step(3);
+    }
+
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            world.Step(FRAME);
+        }
+    }
+    void Run(float seconds) { Step(static_cast<int>(std::lround(seconds / FRAME))); }
+
+    // Starts a session and shows the setup screen, as the AR toggle does once the camera is
+    // authorised; runs until the floor has been found (or `seconds`).
+    void EnterSetup(float seconds = 2.0f)
+    {
+        ASSERT_TRUE(ar->StartARSession());
+        ui->ShowScreen(UIController::ScreenType::ARSetup);
+        Run(seconds);
+    }
+    ARComponents* Components() const { return ar->Components(); }
+    GameObject* Marker() const { return Components()->SetupController()->Marker(); }
+    Vector3 MarkerOnScreen() const
+    {
+        return Camera::Main()->WorldToScreenPoint(Marker()->GetTransform().Position());
+    }
+    ARSetupScreen* SetupScreen() const
+    {
+        return static_cast<ARSetupScreen*>(ui->FindScreen(UIController::ScreenType::ARSetup));
+    }
+    Camera* LevelGameCamera() const
+    {
+        Level* level = game->CurrentLevel();
+        LevelCameras* cameras =
+            level ? level->GetGameObject().GetComponentInChildren<LevelCameras>() : nullptr;
+        return cameras && cameras->Game() ? cameras->Game()->Active() : nullptr;
+    }
+
+    // One frame of touches (positions in pixels).
+    void Touch(const std::vector<InputEvent>& events)
+    {
+        for (const InputEvent& e : events)
+        {
+            InputSystem::Current().Handle(e);
+        }
+        Step();
+    }
+    void Drag(Vector2 from, Vector2 to, int steps = 20)
+    {
+        Touch({InputEvent::TouchDown(1, from)});
+        for (int i = 1; i <= steps; ++i)
+        {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            Touch({InputEvent::TouchMove(1, from + (to - from) * t)});
+        }
+    }
+    // Two fingers about the centre, at half-distance r, their line turned by `degrees`.
+    void Pair(InputEvent (*make)(std::int64_t, Vector2), float r, float degrees)
+    {
+        const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+        const Vector2 arm(r * std::cos(a), r * std::sin(a));
+        Touch({make(1, CENTRE - arm), make(2, CENTRE + arm)});
+    }
+
+    test::GameStateGuard guard;
+    test::LogCapture log;
+    World world;
+    GameSystems systems = GameWorldBuilder(world).Build();
+    GameController* game = nullptr;
+    ARSystemManager* ar = nullptr;
+    UIController* ui = nullptr;
+    SimulatedARPlatform* sim = nullptr;
+};
+
+TEST_F(ARModeTest, TheUnsupportedPlatformLogsItsCheckAndHidesTheToggle)
+{
+    Boot(nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "ARSystemManager - Checking availability: None"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "ARSystemManager - Availability: Unsupported"));
+    GameObject* toggle = world.CreateObject("ARToggle");
+    toggle->AddComponent<HideIfARNotSupported>();
+    Step();
+    EXPECT_FALSE(toggle->ActiveSelf()) << "no AR, no toggle";
+    log.Clear();
+    EXPECT_FALSE(ar->StartARSession()) << "a session that cannot start";
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_FALSE(AR::Enabled());
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+TEST_F(ARModeTest, PlacesTheLevelOnTheFloorAndDragPinchAndTwistAdjustIt)
+{
+    Boot(std::make_unique<SimulatedARPlatform>());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "ARSystemManager - Availability: Ready"));
+    ASSERT_TRUE(ar->StartARSession());
+    EXPECT_TRUE(AR::Enabled());
+    ASSERT_NE(LevelGameCamera(), nullptr);
+    EXPECT_FALSE(LevelGameCamera()->Enabled()) << "the level camera is off in AR mode";
+    ui->ShowScreen(UIController::ScreenType::ARSetup);
+    Step();
+    EXPECT_FALSE(Components()->HasValidLocation()) << "no floor yet";
+    Run(2.0f);
+    ASSERT_TRUE(Components()->HasValidLocation()) << "the floor was found";
+    Vector3 onScreen = MarkerOnScreen();
+    EXPECT_NEAR(onScreen.x, CENTRE.x, 1.0f) << "the marker sits where the screen centre meets the floor";
+    EXPECT_NEAR(onScreen.y, CENTRE.y, 1.0f);
+    EXPECT_NEAR(Components()->ReferenceLocation().y, 0.0f, 1e-4f) << "on the floor of the room";
+
+    Drag(CENTRE, CENTRE + Vector2(40.0f, 0.0f), 4); // the drag begins past 0.2 units (14 pixels)
+    const Vector3 grabbed = MarkerOnScreen();
+    for (int i = 1; i <= 16; ++i)
+    {
+        Touch({InputEvent::TouchMove(1, CENTRE + Vector2(40.0f + 10.0f * static_cast<float>(i), 0.0f))});
+    }
+    onScreen = MarkerOnScreen();
+    EXPECT_NEAR(onScreen.x - grabbed.x, 160.0f, 1.0f)
+        << "the marker keeps its offset from the dragging finger";
+    EXPECT_NEAR(onScreen.y, grabbed.y, 1.0f);
+    Touch({InputEvent::TouchUp(1, CENTRE + Vector2(200.0f, 0.0f))});
+    Step();
+
+    EXPECT_FLOAT_EQ(Components()->Scale(), ARSystemManager::DEFAULT_ORIGIN_SCALE);
+    const Vector3 placed = Components()->ReferenceLocation();
+    Pair(InputEvent::TouchDown, 100.0f, 0.0f);
+    for (float r : {120.0f, 150.0f, 180.0f, 200.0f})
+    {
+        Pair(InputEvent::TouchMove, r, 0.0f);
+    }
+    Pair(InputEvent::TouchUp, 200.0f, 0.0f);
+    Step();
+    EXPECT_NEAR(Components()->Scale(), ARSystemManager::DEFAULT_ORIGIN_SCALE / 2.0f, 0.5f)
+        << "spreading twice as far halves the scale: the level shows twice as large";
+    const Vector3 after =
+        ar->Components()->SessionOrigin()->WorldToSession(Marker()->GetTransform().Position());
+    EXPECT_NEAR(Vector3::Distance(after, placed), 0.0f, 1e-3f) << "the level keeps its spot in the room";
+
+    Pair(InputEvent::TouchDown, 150.0f, 0.0f);
+    for (float degrees : {5.0f, 15.0f, 30.0f})
+    {
+        Pair(InputEvent::TouchMove, 150.0f, degrees);
+    }
+    Pair(InputEvent::TouchUp, 150.0f, 30.0f);
+    Step();
+    EXPECT_NEAR(Components()->RotationY(), -30.0f, 0.1f) << "an anticlockwise twist of 30 degrees";
+
+    ASSERT_NE(SetupScreen(), nullptr);
+    SetupScreen()->OnDonePressed();
+    Run(2.0f);
+    EXPECT_EQ(ui->CurrentScreen(), UIController::ScreenType::LevelIntro) << "Done returns to the level intro";
+    EXPECT_TRUE(AR::Enabled()) << "in AR mode";
+    EXPECT_TRUE(Components()->HasValidLocation()) << "with the placement kept";
+    EXPECT_FALSE(ar->DisplayARHelpers());
+    EXPECT_EQ(GestureDispatcher::Current().GestureCount(), 0) << "the setup's gestures are gone";
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(ARModeTest, ScalingStopsAtItsLimits)
+{
+    Boot(std::make_unique<SimulatedARPlatform>());
+    EnterSetup();
+    for (const auto& [spread, limit] : {std::pair{8.0f, 1.0f}, std::pair{1.0f / 8.0f, 400.0f}})
+    {
+        for (int pinch = 0; pinch < 6; ++pinch)
+        {
+            Pair(InputEvent::TouchDown, 60.0f, 0.0f);
+            Pair(InputEvent::TouchMove, 60.0f * std::sqrt(spread), 0.0f);
+            Pair(InputEvent::TouchMove, 60.0f * spread, 0.0f);
+            Pair(InputEvent::TouchUp, 60.0f * spread, 0.0f);
+            Step();
+        }
+        EXPECT_FLOAT_EQ(Components()->Scale(), limit);
+    }
+}
+
+TEST_F(ARModeTest, BackLeavesARModeAndTheLevelCameraComesBack)
+{
+    Boot(std::make_unique<SimulatedARPlatform>());
+    EnterSetup();
+    SetupScreen()->OnBackPressed();
+    Run(2.0f);
+    EXPECT_FALSE(AR::Enabled());
+    EXPECT_TRUE(LevelGameCamera()->Enabled()) << "the level camera is restored";
+    EXPECT_EQ(ui->CurrentScreen(), UIController::ScreenType::LevelIntro);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    ASSERT_TRUE(ar->StartARSession()) << "a second session";
+    EXPECT_FLOAT_EQ(Components()->Scale(), ARSystemManager::DEFAULT_ORIGIN_SCALE);
+    EXPECT_FLOAT_EQ(Components()->RotationY(), 0.0f);
+}
+
+TEST_F(ARModeTest, ACameraPermissionTakenBackEndsARModeCleanly)
+{
+    Boot(std::make_unique<SimulatedARPlatform>());
+    EnterSetup();
+    ASSERT_TRUE(AR::Enabled());
+    log.Clear();
+    sim->RevokeCameraAuthorization();
+    Run(2.0f);
+    EXPECT_FALSE(AR::Enabled());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "camera permission was taken back"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2) << "the manager's line, and the setup screen's as it leaves";
+    EXPECT_TRUE(LevelGameCamera()->Enabled());
+    EXPECT_EQ(ui->CurrentScreen(), UIController::ScreenType::LevelIntro);
+    EXPECT_EQ(GestureDispatcher::Current().GestureCount(), 0);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+TEST_F(ARModeTest, ALevelWithoutAnOriginMarkerIsLoggedAndARModeLeft)
+{
+    Boot(std::make_unique<SimulatedARPlatform>(), "L02_01");
+    ASSERT_EQ(world.FindFirstObjectOfType<SessionOriginSceneMarker>(), nullptr);
+    log.Clear();
+    EnterSetup();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "has no SessionOriginSceneMarker"));
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_FALSE(AR::Enabled());
+    EXPECT_TRUE(LevelGameCamera()->Enabled());
+}
+
+TEST_F(ARModeTest, RaycastsThatMissReportNothing)
+{
+    Boot(std::make_unique<SimulatedARPlatform>());
+    ASSERT_TRUE(ar->StartARSession());
+    ARRaycaster* raycaster = Components()->GetGameObject().GetComponentInChildren<ARRaycaster>(true);
+    ASSERT_NE(raycaster, nullptr);
+    int hits = 0;
+    raycaster->RayCast({CENTRE.x, CENTRE.y, 0.0f}, [&](const Vector3&) { ++hits; });
+    EXPECT_EQ(hits, 0) << "no plane is known yet";
+    ui->ShowScreen(UIController::ScreenType::ARSetup);
+    Run(2.0f);
+    raycaster->RayCast({CENTRE.x, CENTRE.y, 0.0f}, [&](const Vector3&) { ++hits; });
+    EXPECT_EQ(hits, 1) << "the floor";
+    sim->SetDevicePose({0.0f, 1.4f, -1.8f}, 0.0f, -60.0f); // looking at the ceiling
+    Step();
+    raycaster->RayCast({CENTRE.x, CENTRE.y, 0.0f}, [&](const Vector3&) { ++hits; });
+    EXPECT_EQ(hits, 1) << "a ray away from every plane, and from the last one's infinite plane, hits nothing";
+    EXPECT_TRUE(AR::Enabled()) << "a miss is no failure";
+}
+
+TEST_F(ARModeTest, ARefusedCameraKeepsARModeOffAndThePopupExplainsNextTime)
+{
+    Boot(std::make_unique<SimulatedARPlatform>(true));
+    GameObject* object = world.CreateObject("ARToggle");
+    Toggle* toggle = object->AddComponent<Toggle>();
+    object->AddComponent<ToggleARButton>();
+    Step();
+    toggle->SetIsOn(true);
+    Run(1.0f);
+    EXPECT_FALSE(toggle->IsOn()) << "the refusal turns the toggle off again";
+    EXPECT_FALSE(AR::Enabled());
+    toggle->SetIsOn(true);
+    Step(2);
+    Popups* popups = ui->GetPopups();
+    ASSERT_NE(popups, nullptr);
+    EXPECT_EQ(popups->CurrentType(), Popups::Type::CameraPermissions) << "refused before: the popup explains";
+    popups->Hide();
+    Run(2.0f);
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_FALSE(AR::Enabled());
+}
+
+} // namespace
+} // namespace tw
