@@ -219,8 +219,9 @@ void LevelCompleteScreen::HandleLevelReset(Level& level)
     LevelData* data = level.Data();
     if (LevelCompleteLevels* levels = m_levels.Get())
     {
-        if (data && data->Area() == nullptr && !m_levels->Levels().empty())
+        if (data && data->Area() == nullptr && data != m_loggedLevelWithoutArea)
         {
+            m_loggedLevelWithoutArea = data; // once per level, not on every restart
             Log::Warning(Concat(GetGameObject().Name(), ": the level of scene ",
                                 data->GetSceneData() ? data->GetSceneData()->Scene().Name : std::string("?"),
                                 " belongs to no area; the row keeps what it showed"));

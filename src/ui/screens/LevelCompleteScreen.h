@@ -34,7 +34,7 @@ class UICachePosition;
 // game data's unlock events, so it knows the medal before play and what opened. Editor fields:
 // the texts, the row, the button column (top to bottom, SectionButtons allowed), the popup root
 // and the buttons. The canvas scaler, the level intro's circle and the level select's cached row
-// position are found at run time when not set: the UI's scaler, a "LevelCircle" below the
+// position are found at run time when not set: the scaler above the screen, a "LevelCircle" below the
 // LevelIntro screen, the first UICachePosition below the LevelSelect screen.
 class LevelCompleteScreen : public GameScreen, public PopupSpawner
 {
@@ -111,6 +111,7 @@ private:
     LevelAreaData* m_nextArea = nullptr;
     std::unique_ptr<LevelCompleteScreenTransition> m_transition;
     LevelData::Medal m_levelStartMedal = LevelData::Medal::NoMedal;
+    const LevelData* m_loggedLevelWithoutArea = nullptr; // compared, never read through
     bool m_transitioningOut = false;
     bool m_initialised = false;
     bool m_gameDataSubscribed = false;
