@@ -112,11 +112,8 @@ TEST(ResultScreensScript, ContinuesAddTimeAndARestartStartsTheClockAgain)
     tw::test::TempDir dir;
     constexpr const char* FAILED = "SafeArea/LevelFailedScreen/Content/";
     const RunOutput run = RunGame(dir.Path(),
-                                  // A first launch: the RED tutorial over the HUD waits for its press.
-                                  std::string("wait-screen HUD 10\n"
-                                              "wait 3.1\n"
-                                              "press SafeArea/HUDScreen/Tutorials/ButtonRoot/Red 0.1\n"
-                                              "wait-screen LevelFailed 120\n"
+                                  // A level of the second area: no tutorial holds its clock.
+                                  std::string("wait-screen LevelFailed 120\n"
                                               "wait 1.6\n"
                                               "expect-text ") +
                                       FAILED + "ContinueText 3\nclick " + FAILED +
