@@ -51,6 +51,7 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 
 namespace tw
 {
@@ -123,6 +124,12 @@ bool Application::Initialise()
             std::make_unique<SimulatedARPlatform>(m_options.arSim == AppOptions::ARSim::Deny));
     }
     Localization::Instance().LoadFolder("Localisation");
+    if (!DebugOptions::Current().ApplyStartLanguage(m_options.language))
+    {
+        std::fprintf(stderr, "tumbleworks: --language %s: no such language; the choices are:\n%s",
+                     m_options.language.c_str(), DebugOptions::LanguageChoicesText().c_str());
+        return false;
+    }
     Loading::SetBootStatusProvider(
         []
         {
@@ -326,8 +333,10 @@ bool Application::FinishRecording()
 int Application::RunWindowed()
 {
     int frame = 0;
-    // Screenshot and clip runs step by the fixed frame time so their pictures are reproducible.
-    const bool fixedFrames = !m_options.screenshot.empty() || !m_options.recordVideo.empty();
+    // Screenshot and clip runs step by the fixed frame time so their pictures are reproducible;
+    // a replay too, so its level plays exactly as it was recorded.
+    const bool fixedFrames =
+        !m_options.screenshot.empty() || !m_options.recordVideo.empty() || !m_options.replay.empty();
     // A replay rendered to a clip ends a second after the level does.
     const int framesAfterReplay = static_cast<int>(std::lround(1.0f / m_options.dt));
     int replayEndFrame = -1;
@@ -347,6 +356,7 @@ int Application::RunWindowed()
         {
             m_arPlacement->Update();
         }
+        ReturnInputAfterReplay();
         if (m_levelWatcher)
         {
             m_levelWatcher->Update(*m_world, dt);
@@ -372,7 +382,9 @@ int Application::RunHeadless()
     uint64_t hashedStep = 0;
     for (int frame = 0; m_options.frames < 0 || frame < m_options.frames; ++frame)
     {
-        if (s_quitRequested || (m_replaySystem && m_replaySystem->Finished()) || ScriptFinished())
+        // A replay ends the run with its level, unless a UI script goes on after it.
+        if (s_quitRequested || (m_replaySystem && m_replaySystem->Finished() && !m_uiScript) ||
+            ScriptFinished())
         {
             break;
         }
@@ -381,6 +393,7 @@ int Application::RunHeadless()
         {
             m_arPlacement->Update();
         }
+        ReturnInputAfterReplay();
         // One line per second of physics, for comparing runs of different builds.
         constexpr uint64_t STEPS_PER_HASH = 60;
         const uint64_t step = m_physicsSystem->Physics().StepCount();
@@ -395,6 +408,17 @@ int Application::RunHeadless()
         }
     }
     return ExitCode();
+}
+
+void Application::ReturnInputAfterReplay()
+{
+    // The level of a replayed run has ended: the result screens are the player's again.
+    if (m_replaySystem && !m_options.replay.empty() && m_replaySystem->Finished() && !m_inputReturned)
+    {
+        m_inputReturned = true;
+        m_inputSystem->SetKeyboardPresent(true);
+        m_inputSystem->SetMousePresent(true);
+    }
 }
 
 bool Application::ScriptFinished() const

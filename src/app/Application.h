@@ -52,6 +52,8 @@ private:
     // The run's exit code once the frame loop has ended: the UI script's, else the replay's.
     int ExitCode();
     bool ScriptFinished() const;
+    // After a replayed level has ended, the keyboard and mouse work again (windowed runs).
+    void ReturnInputAfterReplay();
     void Shutdown();
 
     void CreateSystems();
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<SdlInput> m_sdlInput;
     std::unique_ptr<LevelResultLog> m_resultLog;
     std::unique_ptr<ReplaySystem> m_replaySystem;
+    bool m_inputReturned = false;
     std::unique_ptr<UISystem> m_uiSystem;
     std::unique_ptr<UIScriptRunner> m_uiScript;
     std::unique_ptr<LevelWatcher> m_levelWatcher;

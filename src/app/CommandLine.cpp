@@ -110,7 +110,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
         }
         else if (flag == "--level" || flag == "--record" || flag == "--replay" || flag == "--screenshot" ||
                  flag == "--data-dir" || flag == "--link" || flag == "--device-model" ||
-                 flag == "--ui-script" || flag == "--record-video")
+                 flag == "--ui-script" || flag == "--record-video" || flag == "--language")
         {
             if (!value(v))
             {
@@ -121,10 +121,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
                 result.error = flag + " needs a non-empty value";
                 return result;
             }
-            std::string* targets[] = {&o.level, &o.record,      &o.replay,   &o.screenshot, &o.dataDir,
-                                      &o.link,  &o.deviceModel, &o.uiScript, &o.recordVideo};
-            const char* names[] = {"--level", "--record",       "--replay",    "--screenshot",  "--data-dir",
-                                   "--link",  "--device-model", "--ui-script", "--record-video"};
+            std::string* targets[] = {&o.level, &o.record,      &o.replay,   &o.screenshot,  &o.dataDir,
+                                      &o.link,  &o.deviceModel, &o.uiScript, &o.recordVideo, &o.language};
+            const char* names[] = {"--level",        "--record",  "--replay",       "--screenshot",
+                                   "--data-dir",     "--link",    "--device-model", "--ui-script",
+                                   "--record-video", "--language"};
             for (size_t k = 0; k < std::size(names); ++k)
             {
                 if (flag == names[k])
@@ -213,10 +214,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     {
         result.error = "--record and --replay cannot be used together";
     }
-    else if (!o.uiScript.empty() && !o.replay.empty())
-    {
-        result.error = "--ui-script and --replay cannot be used together: a replay is the run's only input";
-    }
     else if (o.watch && (o.level.empty() || !o.replay.empty()))
     {
         result.error = "--watch needs --level and no --replay: it reloads the level it started";
@@ -251,7 +248,10 @@ std::string UsageText()
            "                          materials or data change on disk (authoring)\n"
            "  --ui-script FILE        after the boot, run the UI commands in FILE (wait, wait-screen,\n"
            "                          wait-popup, click, click-text, press, key, expect-text,\n"
-           "                          screenshot, dump); exits 0 when every line passed, else 1\n"
+           "                          screenshot, dump); exits 0 when every line passed, else 1; with\n"
+           "                          --replay its clicks and keys reach the game once the level ended\n"
+           "  --language NAME         play this run in NAME, a language or its code (German, de,\n"
+           "                          zh-Hant, ...); the stored choice is kept\n"
            "  --achievements          print each achievement's progress from the data folder and exit\n"
            "  --record-video FILE     record the run to a video clip (with --replay: render the replay)\n"
            "  --ar-sim[=deny]         AR on a simulated session filmed in a rendered room (deny: the\n"

@@ -38,6 +38,7 @@ struct AppOptions
     std::string uiScript;         // --ui-script FILE: drive the UI by a script after the boot
     bool achievements = false;    // --achievements: print each achievement's progress and exit
     std::string recordVideo;      // --record-video FILE: record the run to a video clip
+    std::string language;         // --language NAME: the language of this run (a name or a code)
     enum class ARSim
     {
         Off,

@@ -5,6 +5,7 @@
 #include "debug/DebugOptions.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Renderer.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -40,7 +41,8 @@ bool IsKeyboardEvent(Uint32 type)
 }
 } // namespace
 
-DeveloperPanel::DeveloperPanel(SDL_Window* window, void* glContext) : m_window(window)
+DeveloperPanel::DeveloperPanel(SDL_Window* window, void* glContext, const Renderer* renderer)
+    : m_window(window), m_renderer(renderer)
 {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -115,6 +117,11 @@ void DeveloperPanel::DrawStats(World& world, float frameSeconds)
         m_smoothedFrameSeconds == 0.0f ? frameSeconds : m_smoothedFrameSeconds * 0.9f + frameSeconds * 0.1f;
     ImGui::Text("frame %.2f ms (%.0f fps)", m_smoothedFrameSeconds * 1000.0f,
                 m_smoothedFrameSeconds > 0.0f ? 1.0f / m_smoothedFrameSeconds : 0.0f);
+    if (m_renderer)
+    {
+        ImGui::Text("render scale %.2f (%s; last frame %.2f)", m_renderer->RenderScale(),
+                    m_renderer->DynamicResolutionOn() ? "dynamic" : "fixed", m_renderer->Stats().renderScale);
+    }
     if (const PhysicsSystem* physics = PhysicsSystem::For(world))
     {
         ImGui::Text("physics step %.3f ms", physics->LastStepSeconds() * 1000.0);

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ProcessClock.h"
 #include "platform/core/World.h"
+#include "platform/device/SystemShell.h"
 #include "platform/render/GLFrameReadback.h"
 #include "platform/render/GLRenderBackend.h"
 #include "platform/render/GLUIRenderer.h"
@@ -12,7 +13,9 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/video/VideoRecordingPlatform.h"
+#include "ui/screens/SettingsPopup.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -28,8 +31,11 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options
         settings.width = options.width;
         settings.height = options.height;
     }
-    settings.mode = options.windowMode == AppOptions::WindowMode::Fullscreen ? WindowMode::DesktopFullscreen
-                                                                             : WindowMode::Windowed;
+    // The command line wins over the player's stored choice.
+    const bool storedFullscreen = SettingsStore::Current().GetInt(SettingsPopup::FULLSCREEN_KEY, 0) == 1;
+    const bool fullscreen = options.windowMode == AppOptions::WindowMode::Fullscreen ||
+                            (options.windowMode == AppOptions::WindowMode::Default && storedFullscreen);
+    settings.mode = fullscreen ? WindowMode::DesktopFullscreen : WindowMode::Windowed;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::string_view(driver) == "offscreen")
     {
@@ -59,16 +65,31 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options
     frontEnd->m_renderer->SetDynamicResolution(options.screenshot.empty());
     frontEnd->m_renderSystem = std::make_unique<RenderSystem>(*frontEnd->m_renderer);
     world.AddSystem(frontEnd->m_renderSystem.get());
-    frontEnd->m_developerPanel =
-        std::make_unique<DeveloperPanel>(frontEnd->m_window->NativeHandle(), SDL_GL_GetCurrentContext());
+    frontEnd->m_developerPanel = std::make_unique<DeveloperPanel>(
+        frontEnd->m_window->NativeHandle(), SDL_GL_GetCurrentContext(), frontEnd->m_renderer.get());
     frontEnd->m_developerPanel->SetOpen(options.developerPanel);
     frontEnd->m_lastCounter = SDL_GetPerformanceCounter();
     frontEnd->m_frameStart = frontEnd->m_lastCounter;
+    // An offscreen window has no desktop to go fullscreen on or to hand links to.
+    if (frontEnd->m_window->Mode() != WindowMode::Offscreen)
+    {
+        WindowFrontEnd* self = frontEnd.get();
+        SystemShell::ReportFullscreen(frontEnd->m_window->Mode() == WindowMode::DesktopFullscreen);
+        SystemShell::SetFullscreenHandler(
+            [self](bool on)
+            {
+                self->m_window->SetMode(on ? WindowMode::DesktopFullscreen : WindowMode::Windowed);
+                self->FullscreenChanged();
+            });
+        SystemShell::SetUrlHandler([](std::string_view url)
+                                   { return SDL_OpenURL(std::string(url).c_str()) == 0; });
+    }
     return frontEnd;
 }
 
 WindowFrontEnd::~WindowFrontEnd()
 {
+    SystemShell::Reset();
     if (m_world && m_renderSystem)
     {
         m_world->RemoveSystem(m_renderSystem.get());
@@ -179,7 +200,7 @@ void WindowFrontEnd::HandleWindowKey(const SDL_Event& event)
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))
     {
         m_window->ToggleDesktopFullscreen();
-        SizeChanged();
+        FullscreenChanged();
     }
     else if (key == SDLK_F12)
     {
@@ -189,6 +210,16 @@ void WindowFrontEnd::HandleWindowKey(const SDL_Event& event)
             Log::Info(Concat("screenshot written to ", path.string()));
         }
     }
+}
+
+void WindowFrontEnd::FullscreenChanged()
+{
+    const bool fullscreen = m_window->Mode() == WindowMode::DesktopFullscreen;
+    SystemShell::ReportFullscreen(fullscreen);
+    // F11 and the settings popup both change it; the next start opens the same way.
+    SettingsStore::Current().SetInt(SettingsPopup::FULLSCREEN_KEY, fullscreen ? 1 : 0);
+    SettingsStore::Current().Save();
+    SizeChanged();
 }
 
 void WindowFrontEnd::SetResizeHandler(ResizeHandler handler)

@@ -21,8 +21,9 @@ class World;
 
 // The SDL front end: the window and its GL context, the renderer, the event pump and frame
 // pacing, and the developer panel over the frame. Window-level keys are handled here (F11 and Alt+Enter
-// toggle desktop fullscreen, F12 writes a numbered screenshot into the data folder); focus and minimise reach
-// the components as application focus and pause notifications; every other event goes to the input handler.
+// toggle desktop fullscreen, as the settings popup does through SystemShell; F12 writes a numbered screenshot
+// into the data folder); focus and minimise reach the components as application focus and pause
+// notifications; every other event goes to the input handler.
 class WindowFrontEnd
 {
 public:
@@ -59,6 +60,8 @@ private:
     WindowFrontEnd() = default;
     void HandleWindowKey(const SDL_Event& event);
     void SizeChanged();
+    // After a switch between fullscreen and a window: tells the game and remembers the choice.
+    void FullscreenChanged();
     // Draws the open panel over the world's frame, once per frame.
     void DrawDeveloperPanel();
     std::filesystem::path NextScreenshotPath() const;

@@ -3,6 +3,7 @@
 #include "data/LevelData.h"
 #include "data/LevelLock.h"
 #include "data/PlayerProgress.h"
+#include "debug/DebugOptions.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"
 #include "platform/scene/TypeRegistry.h"
@@ -72,8 +73,7 @@ void LevelAreaData::Init(LevelAreaData* previousLevelAreaData, int areaIndex, Ga
         m_locked = m_previousLevelAreaData != nullptr;
     }
     RefreshAreaName();
-    m_languageConnection =
-        Localization::Instance().OnLanguageChanged.Subscribe([this] { RefreshAreaName(); });
+    m_languageConnection = DebugOptions::OnLanguageChanged.Subscribe([this] { RefreshAreaName(); });
     if (m_progress)
     {
         m_completedConnection = m_progress->OnLevelHasBeenCompleted.Subscribe(

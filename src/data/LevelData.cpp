@@ -4,10 +4,11 @@
 #include "data/LevelLock.h"
 #include "data/PlayerProgress.h"
 #include "data/SceneData.h"
+#include "debug/DebugOptions.h"
 #include "platform/i18n/Localization.h"
+#include "platform/i18n/TextCase.h"
 #include "platform/scene/TypeRegistry.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace tw
@@ -43,8 +44,7 @@ void LevelData::Init(std::unique_ptr<LevelLock> levelLock, LevelAreaData* area, 
         m_resetConnection.Disconnect();
     }
     RefreshLevelName();
-    m_languageConnection =
-        Localization::Instance().OnLanguageChanged.Subscribe([this] { RefreshLevelName(); });
+    m_languageConnection = DebugOptions::OnLanguageChanged.Subscribe([this] { RefreshLevelName(); });
 }
 
 void LevelData::Init(std::shared_ptr<SceneData> sceneData)
@@ -126,11 +126,7 @@ std::string LevelData::DetermineLevelName(int areaIdx, int levelInAreaIdx)
     std::string word = localization.Translate("LEVEL");
     if (levelInAreaIdx == LevelAreaData::BOSS_LEVEL_INDEX)
     {
-        // Byte-wise: letters outside ASCII keep their case.
-        for (char& c : word)
-        {
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
+        word = TextCase::ToUpper(word);
     }
     return word + " " +
            std::to_string(areaIdx * LevelAreaData::NUM_NON_GOLD_LEVELS_PER_AREA + levelInAreaIdx + 1);

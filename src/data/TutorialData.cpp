@@ -78,6 +78,10 @@ void TutorialData::MoveToNextTutorial()
         return;
     }
     m_nextTutorial = static_cast<Type>(static_cast<int>(m_nextTutorial) + 1);
+    if (m_heldForReplay)
+    {
+        return;
+    }
     SettingsStore& store = SettingsStore::Current();
     store.SetString(TUTORIAL_DATA_KEY, TypeName(m_nextTutorial));
     store.Save();

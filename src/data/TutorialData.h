@@ -38,6 +38,13 @@ public:
     void MoveToNextTutorial();
     // Back to RedButton, in memory only (the progress reset has deleted the key).
     void Reset() { m_nextTutorial = Type::RedButton; }
+    // For a replay played back: `next` comes next as it did in the recorded run, and from now on
+    // the progress moves in memory only, so watching a replay leaves the player's own as it was.
+    void HoldForReplay(Type next)
+    {
+        m_nextTutorial = next;
+        m_heldForReplay = true;
+    }
 
     // The stored name of a value; the value 5 is written "AllTutorialsComplete".
     static std::string_view TypeName(Type type);
@@ -46,6 +53,7 @@ public:
 
 private:
     Type m_nextTutorial = Type::RedButton;
+    bool m_heldForReplay = false;
 };
 
 } // namespace tw

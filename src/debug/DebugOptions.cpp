@@ -9,9 +9,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/i18n/Localization.h"
+#include "platform/i18n/SystemLocale.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
 #include "services/DeepLinks.h"
+#include "services/GameServices.h"
+#include "services/GameServicesController.h"
 
 #include <algorithm>
 #include <array>
@@ -177,6 +180,15 @@ bool DebugOptions::ResetPlayerProgress()
         return false;
     }
     gameData->Reset();
+    // The achievements count what the progress held, so they start again with it.
+    if (auto* services = World::Current().FindFirstObjectOfType<GameServicesController>(true))
+    {
+        services->ResetAchievements();
+    }
+    else
+    {
+        GameServices::Instance().ResetAchievements();
+    }
     return true;
 }
 
@@ -259,8 +271,75 @@ DebugOptions::LanguageName DebugOptions::Language() const
 
 void DebugOptions::SetLanguage(int value)
 {
-    Localization::Instance().SetLanguage(LanguageTableName(static_cast<LanguageName>(value)));
+    Localization& localization = Localization::Instance();
+    if (localization.SetLanguage(LanguageTableName(static_cast<LanguageName>(value))))
+    {
+        SettingsStore& store = SettingsStore::Current();
+        store.SetString(LANGUAGE_KEY, localization.CurrentLanguageCode());
+        store.Save();
+    }
     OnLanguageChanged.Raise();
+}
+
+std::vector<DebugOptions::LanguageChoice> DebugOptions::Languages() const
+{
+    const Localization& localization = Localization::Instance();
+    std::vector<LanguageChoice> out;
+    for (int i = 0; i < static_cast<int>(LanguageName::NumLanguages); ++i)
+    {
+        for (const LanguageInfo& info : localization.Languages())
+        {
+            if (info.name == LANGUAGE_TABLE_NAMES[static_cast<size_t>(i)])
+            {
+                out.push_back({static_cast<LanguageName>(i), info.code, info.nativeName});
+            }
+        }
+    }
+    return out;
+}
+
+bool DebugOptions::ApplyStartLanguage(std::string_view requested)
+{
+    Localization& localization = Localization::Instance();
+    const LanguageInfo* pick = nullptr;
+    if (!requested.empty())
+    {
+        pick = localization.Match(requested);
+        if (!pick)
+        {
+            return false;
+        }
+    }
+    if (!pick)
+    {
+        pick = localization.Match(SettingsStore::Current().GetString(LANGUAGE_KEY));
+    }
+    if (!pick)
+    {
+        pick = localization.Match(SystemLocale::LanguageCode(SystemLocale::FromEnvironment()));
+    }
+    const std::string name = pick ? pick->name : std::string("English");
+    const std::string before = localization.CurrentLanguage();
+    if (localization.Match(name))
+    {
+        localization.SetLanguage(name);
+    }
+    if (localization.CurrentLanguage() != before)
+    {
+        OnLanguageChanged.Raise();
+    }
+    Log::Info(Concat("language: ", localization.CurrentLanguage()));
+    return true;
+}
+
+std::string DebugOptions::LanguageChoicesText()
+{
+    std::string out;
+    for (const LanguageInfo& info : Localization::Instance().Languages())
+    {
+        out += Concat("  ", info.name, " (", info.code, "): ", info.nativeName, "\n");
+    }
+    return out;
 }
 
 bool DebugOptions::IPhoneXSafeArea() const

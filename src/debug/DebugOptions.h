@@ -5,7 +5,9 @@
 #include "platform/math/Color.h"
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw
 {
@@ -41,6 +43,8 @@ public:
     };
 
     static constexpr const char* SKIP_SPLASH_KEY = "SkipSplash";
+    // The player's language choice in the settings store: the table's code ("de", "zh-Hant").
+    static constexpr const char* LANGUAGE_KEY = "Language";
     // The scheme and path TriggerEventLink hands the deep-link handler.
     static constexpr const char* EVENT_LINK_PATH = "://event/ar";
 
@@ -79,7 +83,8 @@ public:
     void SetSkipSplashScreens(bool value);
     // Writes 10 (0.1 s left) under every catalogue level's serialisation id and saves the store.
     void MarkAllLevelsComplete();
-    // The game data's full reset. False (and a log line) when there is no game data yet.
+    // The game data's full reset, then the achievements' (GameServicesController::ResetAchievements).
+    // False (and a log line) when there is no game data yet; nothing is reset then.
     bool ResetPlayerProgress();
     // Hands the deep-link handler "tumbleworks://event/ar". False when no handler exists.
     bool TriggerEventLink();
@@ -98,10 +103,37 @@ public:
     void SetQualityLevel(int value);
 
     // --- Language ---
+    //
+    // The game's language is changed here and only here (the developer panel's row and the
+    // settings popup's row alike): the localisation's language is set, the choice is stored, and
+    // OnLanguageChanged tells every name and text (area and level names, LocalizedText, the
+    // level intro and the level buttons) to follow. For a language row:
+    //
+    //   for (const auto& choice : DebugOptions::Current().Languages())  // English first
+    //       row.Add(choice.displayName, choice.language);               // "Deutsch", "日本語"
+    //   row.Select(DebugOptions::Current().Language());
+    //   ... on a pick: DebugOptions::Current().SetLanguage(choice.language);
+    struct LanguageChoice
+    {
+        LanguageName language = LanguageName::English;
+        std::string code;        // "de"
+        std::string displayName; // the language's name in itself: "Deutsch", "简体中文"
+    };
+    // The languages whose term tables are loaded, in LanguageName order.
+    std::vector<LanguageChoice> Languages() const;
+    // The current language ("English" for a table outside the LanguageName list).
     LanguageName Language() const;
-    // 1..10 selects that language, any other value English; then raises OnLanguageChanged.
+    // 1..10 selects that language, any other value English; the choice is stored under
+    // LANGUAGE_KEY (when its table is loaded); then raises OnLanguageChanged.
     void SetLanguage(int value);
     void SetLanguage(LanguageName value) { SetLanguage(static_cast<int>(value)); }
+    // The language a run starts in, set after the term tables are loaded: `requested` (the
+    // command line's --language: a name or code, any case, or a locale) for this run only, else
+    // the stored choice, else the system locale's language (SystemLocale), else English. False,
+    // changing nothing, when `requested` is not empty and names no loaded language.
+    bool ApplyStartLanguage(std::string_view requested);
+    // One line per loaded language, "  German (de): Deutsch", for the command line's help.
+    static std::string LanguageChoicesText();
 
     // --- UI: the safe-area guide, made from the "iPhoneXDebugGuide" template on first use. ---
     bool IPhoneXSafeArea() const;

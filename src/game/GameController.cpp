@@ -22,11 +22,13 @@
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/AnalyticsServices.h"
+#include "platform/services/RateBox.h"
 #include "services/BroadcastController.h"
 #include "services/DeepLinks.h"
 #include "services/GameServicesController.h"
 #include "services/PrivacyController.h"
 #include "services/RecordingController.h"
+#include "tutorials/RenderTutorialTexture.h"
 #include "ui/UIController.h"
 
 namespace tw
@@ -57,6 +59,10 @@ UIController* GameController::GetUIController() const
 GameData* GameController::GetGameData() const
 {
     return m_gameData.Get();
+}
+DeviceQuality* GameController::GetDeviceQuality() const
+{
+    return m_deviceQuality.Get();
 }
 LastBallTriggerController* GameController::GetLastBallTriggerController() const
 {
@@ -93,6 +99,10 @@ BroadcastController* GameController::GetBroadcastController() const
 PrivacyController* GameController::GetPrivacyController() const
 {
     return m_privacyController.Get();
+}
+RateBox* GameController::GetRatingPrompt() const
+{
+    return m_ratingPrompt.Get();
 }
 ARSystemManager* GameController::ARManager() const
 {
@@ -141,8 +151,12 @@ Routine GameController::Boot()
     co_await NextFrame{};
 
     m_gameData = GetGameObject().AddComponent<GameData>();
-    GetGameObject().AddComponent<DeviceQuality>();
-    SceneLoader::Instantiate(GetGameObject().GetWorld(), SRResources::Templates::RatingPrompt().Path());
+    m_deviceQuality = GetGameObject().AddComponent<DeviceQuality>();
+    if (GameObject* prompt = SceneLoader::Instantiate(GetGameObject().GetWorld(),
+                                                      SRResources::Templates::RatingPrompt().Path()))
+    {
+        m_ratingPrompt = prompt->GetComponent<RateBox>();
+    }
     m_loadPhase = 3;
     co_await NextFrame{};
 
@@ -158,7 +172,12 @@ Routine GameController::Boot()
     {
         services->Initialise();
     }
+    RenderTutorialTexture::Create();
     m_uiController = CreateUI();
+    if (UIController* ui = GetUIController(); ui && GetBroadcastController())
+    {
+        ui->ConnectBroadcastPanel(*GetBroadcastController());
+    }
     if (UIController* ui = GetUIController(); ui && s_createdOnDemand)
     {
         // A scene started by itself shows no screen that would fade the panel out: uncover it.
@@ -246,6 +265,23 @@ void GameController::RestartLevel()
         level->Reset();
         level->StartCountdown();
     }
+}
+
+void GameController::StartRecordingThen(std::function<void()> continuation)
+{
+    if (RecordingController* recording = GetRecordingController())
+    {
+        recording->StartRecording(std::move(continuation));
+    }
+    else if (continuation)
+    {
+        continuation();
+    }
+}
+
+void GameController::RestartLevelRecorded()
+{
+    StartRecordingThen([this] { RestartLevel(); });
 }
 
 void GameController::ContinueLevel()

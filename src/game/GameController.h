@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/TypeRegistry.h"
 
+#include <functional>
 #include <memory>
 
 namespace tw
@@ -14,6 +15,7 @@ class ARSystemManager;
 class BallController;
 class BroadcastController;
 class ContinueController;
+class DeviceQuality;
 class GameData;
 class GameServicesController;
 class InteractiveElementController;
@@ -23,6 +25,7 @@ class LevelData;
 class LoadingController;
 class UIController;
 class PrivacyController;
+class RateBox;
 class RecordingController;
 
 // Root of the running game: one per process, on an object that survives every scene load. It
@@ -31,9 +34,10 @@ class RecordingController;
 //
 // Boot phases (m_loadPhase after each step): 0 services started (waits for the analytics
 // client); 1 continues; 2 loading and the per-level controllers; 3 game data and device quality;
-// 4 platform-service controllers; 5 services initialised and the UI; then the level events and
-// the AR system manager's availability check (waited for, phase still 5); 6 loaded. On the first frame
-// after loading, a controller from the boot scene shows the first screen: CompanySplash, or
+// 4 platform-service controllers; 5 services initialised, the tutorial camera and the UI; then the
+// level events and the AR system manager's availability check (waited for, phase still 5); 6
+// loaded. On the first frame after loading, a controller from the boot scene shows the first
+// screen: CompanySplash, or
 // LevelSelect when the developer option SkipSplashScreens is on.
 class GameController : public Component
 {
@@ -51,6 +55,12 @@ public:
     static void ResetStatics();
 
     void RestartLevel();
+    // Runs `continuation` through the recording controller's StartRecording: at once where play is
+    // not recorded, else once the recording has started (the level intro's start passes its
+    // camera tween through it). Without a recording controller it runs at once.
+    void StartRecordingThen(std::function<void()> continuation);
+    // RestartLevel through StartRecordingThen: the result screens' restart.
+    void RestartLevelRecorded();
     void ContinueLevel();
     void CancelContinue();
     void SetLevel(std::shared_ptr<LevelData> levelData) { m_currentLevelData = std::move(levelData); }
@@ -65,6 +75,8 @@ public:
     // The UI root's controller from boot phase 5 on; null before, or when the UI template has none.
     UIController* GetUIController() const;
     GameData* GetGameData() const;
+    // The quality level and low-power mode, from boot phase 3 on.
+    DeviceQuality* GetDeviceQuality() const;
     ContinueController* GetContinueController() const;
     BallController* GetBallController() const;
     InteractiveElementController* GetInteractiveElementController() const;
@@ -73,6 +85,9 @@ public:
     RecordingController* GetRecordingController() const;
     BroadcastController* GetBroadcastController() const;
     PrivacyController* GetPrivacyController() const;
+    // The rating prompt made in boot phase 3 (the level complete screen counts events on it and
+    // asks it to show); null before, or when its template has no RateBox.
+    RateBox* GetRatingPrompt() const;
     // The AR system manager from boot phase 6 on (its object is made in the last phase); null before.
     ARSystemManager* ARManager() const;
     Level* CurrentLevel() const;
@@ -102,6 +117,7 @@ private:
     Ref<LoadingController> m_loadingController;
     Ref<UIController> m_uiController;
     Ref<GameData> m_gameData;
+    Ref<DeviceQuality> m_deviceQuality;
     Ref<ContinueController> m_continueController;
     Ref<BallController> m_ballController;
     Ref<InteractiveElementController> m_interactiveElementController;
@@ -110,6 +126,7 @@ private:
     Ref<RecordingController> m_recordingController;
     Ref<BroadcastController> m_broadcastController;
     Ref<PrivacyController> m_privacyController;
+    Ref<RateBox> m_ratingPrompt;
     Ref<ARSystemManager> m_ARManager;
     Ref<Level> m_currentLevel;
     std::shared_ptr<LevelData> m_currentLevelData;

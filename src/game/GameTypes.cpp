@@ -17,6 +17,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UITypes.h"
 #include "services/ServiceTypes.h"
+#include "tutorials/TutorialTypes.h"
 #include "ui/UIFrameworkTypes.h"
 #include "ui/screens/ScreenTypes.h"
 
@@ -50,6 +51,7 @@ void RegisterGameTypes()
     RegisterServiceTypes();
     RegisterUIFrameworkTypes();
     RegisterScreenTypes();
+    RegisterTutorialTypes();
     TypeRegistry::Instance().RegisterComponent<GameController>("GameController");
     RegisterLevelTypes();
     RegisterARTypes();

@@ -22,6 +22,8 @@ const char* ActionName(ReplayEvent::Action action)
         return "release";
     case ReplayEvent::Action::Toggle:
         return "toggle";
+    case ReplayEvent::Action::Tap:
+        return "tap";
     }
     return "press";
 }
@@ -97,11 +99,23 @@ std::optional<Replay> Replay::Parse(std::string_view text, std::string_view sour
             }
             event.element = e["element"].get<std::string>();
         }
+        else if (action == "tap")
+        {
+            event.action = ReplayEvent::Action::Tap;
+        }
         else
         {
             return fail(where + " has an unknown action '" + action + "'");
         }
         replay.events.push_back(std::move(event));
+    }
+    if (j.contains("tutorial"))
+    {
+        if (!j["tutorial"].is_string())
+        {
+            return fail("names its tutorial with something other than a string");
+        }
+        replay.tutorial = j["tutorial"].get<std::string>();
     }
     if (j.contains("result"))
     {
@@ -155,11 +169,15 @@ std::string Replay::ToJson() const
         {
             event["element"] = e.element;
         }
-        else
+        else if (e.action != ReplayEvent::Action::Tap)
         {
             event["button"] = e.red ? "Red" : "Blue";
         }
         j["events"].push_back(std::move(event));
+    }
+    if (!tutorial.empty())
+    {
+        j["tutorial"] = tutorial;
     }
     if (result)
     {

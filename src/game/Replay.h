@@ -13,8 +13,10 @@ namespace tw
 // recoloured by touch, each stamped with the fixed step (counted from the level's first frame)
 // before which it takes effect, plus the result the run ended with. Files are JSON:
 //   {"format": 1, "level": "L01_01", "events": [{"step": 240, "action": "press", "button": "Red"},
-//    {"step": 300, "action": "toggle", "element": "Contraption/Flipper"}],
-//    "result": {"outcome": "success", "time_left": 12.5, "medal": "Gold"}}
+//    {"step": 300, "action": "toggle", "element": "Contraption/Flipper"}, {"step": 420, "action": "tap"}],
+//    "tutorial": "Power", "result": {"outcome": "success", "time_left": 12.5, "medal": "Gold"}}
+// "tutorial" names the tutorial the run showed after its countdown (absent: none showed, and a
+// played-back run shows none either); "tap" is a tap on the tutorial message that shows.
 struct ReplayEvent
 {
     enum class Action
@@ -22,6 +24,7 @@ struct ReplayEvent
         Press,
         Release,
         Toggle,
+        Tap,
     };
 
     int step = 0;
@@ -47,6 +50,7 @@ struct Replay
 
     std::string level;
     std::vector<ReplayEvent> events; // in step order
+    std::string tutorial;            // the tutorial shown, by its stored name; empty for none
     std::optional<ReplayResult> result;
 
     // Reads a replay; on any problem returns nullopt and sets `error` to a sentence naming the file.

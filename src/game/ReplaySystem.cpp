@@ -1,12 +1,15 @@
 #include "game/ReplaySystem.h"
 
+#include "data/GameData.h"
 #include "data/LevelData.h"
 #include "data/SceneData.h"
 #include "elements/InteractiveElement.h"
 #include "elements/InteractiveElementController.h"
+#include "game/GameController.h"
 #include "level/Level.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "tutorials/Tutorials.h"
 
 #include <cmath>
 #include <cstdio>
@@ -77,6 +80,56 @@ void ReplaySystem::SnapshotColours()
     }
 }
 
+// Looked up once, when the boot has built the UI (a run without the layer looks no further).
+Tutorials* ReplaySystem::FindTutorials()
+{
+    if (!m_tutorialsSearched && m_startStep >= 0 && World::HasCurrent())
+    {
+        const GameController* controller = GameController::Instance();
+        if (controller && controller->Loaded())
+        {
+            m_tutorials = World::Current().FindFirstObjectOfType<Tutorials>(true);
+            m_tutorialsSearched = true;
+        }
+    }
+    return m_tutorials.Get();
+}
+
+// Once the level has announced itself the game controller exists; its tutorial progress follows a
+// few boot frames later, long before the countdown ends.
+void ReplaySystem::HoldTutorialProgress()
+{
+    GameController* controller = GameController::Instance();
+    GameData* gameData = controller ? controller->GetGameData() : nullptr;
+    TutorialData* tutorials = gameData ? gameData->GetTutorialData() : nullptr;
+    if (!tutorials)
+    {
+        return;
+    }
+    TutorialData::Type next = TutorialData::Type::AllTutorialsComplete;
+    if (!m_replay.tutorial.empty() && !TutorialData::TryParseType(m_replay.tutorial, next))
+    {
+        Log::Error(Concat(m_file.string(), ": no tutorial is named '", m_replay.tutorial,
+                          "'; the replay plays without one"));
+        next = TutorialData::Type::AllTutorialsComplete;
+    }
+    tutorials->HoldForReplay(next);
+    m_tutorialHeld = true;
+}
+
+void ReplaySystem::RecordTutorial()
+{
+    const Tutorials* tutorials = FindTutorials();
+    if (!tutorials)
+    {
+        return;
+    }
+    if (m_replay.tutorial.empty() && tutorials->State() != Tutorials::STATE::OUT)
+    {
+        m_replay.tutorial = std::string(TutorialData::TypeName(tutorials->Showing()));
+    }
+}
+
 void ReplaySystem::BeginFrame(World& world)
 {
     if (m_mode != Mode::Play || m_finished)
@@ -84,6 +137,10 @@ void ReplaySystem::BeginFrame(World& world)
         return;
     }
     const int steps = StepsSinceStart(world);
+    if (steps >= 0 && !m_tutorialHeld)
+    {
+        HoldTutorialProgress();
+    }
     InteractiveElementController* controller = InteractiveElementController::Instance();
     while (steps >= 0 && controller && m_nextEvent < m_replay.events.size() &&
            m_replay.events[m_nextEvent].step <= steps)
@@ -117,6 +174,12 @@ void ReplaySystem::BeginFrame(World& world)
             }
             break;
         }
+        case ReplayEvent::Action::Tap:
+            if (Tutorials* tutorials = FindTutorials())
+            {
+                tutorials->TapMessage();
+            }
+            break;
         }
     }
 }
@@ -143,6 +206,14 @@ void ReplaySystem::LateFrame(World& world)
                                        pressed ? ReplayEvent::Action::Press : ReplayEvent::Action::Release,
                                        BUTTONS[i] == Type::Red,
                                        {}});
+        }
+    }
+    RecordTutorial();
+    if (const Tutorials* tutorials = FindTutorials())
+    {
+        for (; m_taps < tutorials->TapCount(); ++m_taps)
+        {
+            m_replay.events.push_back({steps, ReplayEvent::Action::Tap, false, {}});
         }
     }
     for (const auto& ref : controller->Elements())

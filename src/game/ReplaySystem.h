@@ -2,6 +2,7 @@
 
 #include "game/Replay.h"
 #include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 #include "platform/core/WorldSystem.h"
 
 #include <filesystem>
@@ -14,6 +15,7 @@ namespace tw
 
 class InteractiveElement;
 class Level;
+class Tutorials;
 
 // Records the player's input into a replay, or plays one back, counting fixed steps from the
 // level's first frame (OnLevelInit).
@@ -22,8 +24,11 @@ class Level;
 // is a press or release, a change of an element's colour outside a level reset is a toggle. Each
 // is stamped with the number of fixed steps run so far, and playback applies it at the start of
 // the frame whose next fixed step is the one after that count, so the physics sees the same input
-// in the same steps. When the level ends the result is stored with the recording (and the file
-// written), and a played-back run is compared with the result it recorded.
+// in the same steps. The tutorial a recorded run showed is stored with it, and so are taps on a
+// tutorial message; playback holds the tutorial progress at what the recording met (no tutorial
+// when it showed none) and in memory only, so a replay waits in a tutorial exactly when its
+// recording did and leaves the player's own progress alone. When the level ends the result is stored with the
+// recording (and the file written), and a played-back run is compared with the result it recorded.
 class ReplaySystem : public WorldSystem
 {
 public:
@@ -55,6 +60,10 @@ private:
     void HandleLevelEnd(Level& level, bool success);
     int StepsSinceStart(const World& world) const;
     void SnapshotColours();
+    // The HUD's tutorial layer, found once it exists; null before.
+    Tutorials* FindTutorials();
+    void HoldTutorialProgress();
+    void RecordTutorial();
 
     Mode m_mode;
     std::filesystem::path m_file;
@@ -65,6 +74,10 @@ private:
     bool m_matched = false;
     bool m_pressed[2] = {false, false};
     std::vector<std::pair<std::string, int>> m_colours;
+    Ref<Tutorials> m_tutorials;
+    bool m_tutorialsSearched = false;
+    bool m_tutorialHeld = false;
+    int m_taps = 0;
     ScopedConnection m_init;
     ScopedConnection m_reset;
     ScopedConnection m_success;

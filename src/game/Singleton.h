@@ -45,8 +45,9 @@ template <typename T> std::string SingletonTypeName()
 // another T appears later; callers must accept null then. Derived classes that override Awake,
 // OnDestroy or OnApplicationQuit call the base version.
 //
-// The instance is held as a Ref, so an instance that disappeared without OnDestroy (its world was
-// torn down) reads as none and the next Instance() finds or creates one in the current world.
+// The instance is held as a Ref, so an instance whose object is gone reads as none; a torn-down
+// world destroys its objects with OnDestroy, so after ResetForNewRun the next Instance() finds or
+// creates one in the current world.
 template <typename T> class Singleton : public Component
 {
 public:

@@ -14,7 +14,9 @@ namespace tw
 // the hold), or when Escape or the system back key went down in that frame (once per press).
 // When present, the listeners run in registration order until one returns true.
 //
-// Listeners are registered once by long-lived screens and never removed. The first registration
+// Listeners are registered once by long-lived screens and never removed. Screens and overlays
+// register through BackButtonChain (ui/BackButtonChain.h), which runs a screen's listener only
+// while that screen is the one on show. The first registration
 // creates the polling component on a persistent object named "HardwareBackButtonDummy"; its
 // Update does the polling, once per frame. Main thread only.
 class HardwareBackButton : public Component

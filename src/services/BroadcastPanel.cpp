@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -21,6 +22,24 @@ void BroadcastPanel::Describe(TypeDescriptor<BroadcastPanel>& d)
     d.Field("m_errorText", &BroadcastPanel::m_errorText);
     d.Field("m_frontCameraRectTransform", &BroadcastPanel::m_frontCameraRectTransform);
     d.Field("m_canvasScaler", &BroadcastPanel::m_canvasScaler);
+    d.Field("m_yesButton", &BroadcastPanel::m_yesButton);
+    d.Field("m_noButton", &BroadcastPanel::m_noButton);
+    d.Field("m_errorOkButton", &BroadcastPanel::m_errorOkButton);
+}
+
+void BroadcastPanel::Init()
+{
+    auto bind = [](const Ref<Button>& button, ScopedConnection& connection, std::function<void()> onClick)
+    {
+        if (Button* b = button.Get(); b != nullptr && !connection.Connected())
+        {
+            connection = b->OnClick().Subscribe(std::move(onClick));
+        }
+    };
+    bind(m_yesButton, m_yesConnection, [this] { OnYesPressed(); });
+    bind(m_noButton, m_noConnection, [this] { OnNoPressed(); });
+    bind(m_errorOkButton, m_errorOkConnection, [this] { OnErrorOkPressed(); });
+    Hide();
 }
 
 void BroadcastPanel::SetActive(const Ref<GameObject>& object, bool active)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "services/IBroadcastPanel.h"
 
@@ -10,6 +11,7 @@ namespace tw
 {
 
 template <typename T> class TypeDescriptor;
+class Button;
 class CanvasScaler;
 class GameObject;
 class RectTransform;
@@ -21,14 +23,16 @@ class Text;
 // controller reaches it through IBroadcastPanel.
 //
 // The countdown runs on scaled time: "3", "2", "1", then after 3 seconds the panel hides and the
-// completion runs. The popups' buttons call OnYesPressed, OnNoPressed and OnErrorOkPressed.
+// completion runs. The popups' buttons (m_yesButton, m_noButton, m_errorOkButton) call
+// OnYesPressed, OnNoPressed and OnErrorOkPressed.
 class BroadcastPanel : public Component, public IBroadcastPanel
 {
 public:
     static constexpr float COUNTDOWN_START_TIME = 3.0f;
 
-    // Both deactivate the panel, the resume popup, the error popup and the countdown text.
-    void Init() { Hide(); }
+    // Both deactivate the panel, the resume popup, the error popup and the countdown text; Init
+    // also binds the popups' buttons (once).
+    void Init();
     void Hide();
 
     void ShowResumePopup(std::function<void()> onYes, std::function<void()> onNo) override;
@@ -56,6 +60,12 @@ private:
     Ref<Text> m_errorText;
     Ref<RectTransform> m_frontCameraRectTransform;
     Ref<CanvasScaler> m_canvasScaler;
+    Ref<Button> m_yesButton;
+    Ref<Button> m_noButton;
+    Ref<Button> m_errorOkButton;
+    ScopedConnection m_yesConnection;
+    ScopedConnection m_noConnection;
+    ScopedConnection m_errorOkConnection;
     std::function<void()> m_onYes;
     std::function<void()> m_onNo;
     std::function<void()> m_onCountdownComplete;

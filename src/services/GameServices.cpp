@@ -1,5 +1,6 @@
 #include "services/GameServices.h"
 
+#include "platform/core/Log.h"
 #include "platform/services/GameServicesPlatform.h"
 
 namespace tw
@@ -38,6 +39,12 @@ void GameServices::ReportAchievementUnlocked(const std::string& achievementId)
     {
         GameServicesPlatform::Current().ReportProgress(achievementId, 100.0, nullptr);
     }
+}
+
+void GameServices::ResetAchievements()
+{
+    GameServicesPlatform::Current().ResetAchievements();
+    Log::Info("game services: achievements reset");
 }
 
 void GameServices::ShowAchievementsUI()

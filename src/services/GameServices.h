@@ -27,8 +27,9 @@ public:
     // The provider's achievements view; while signed out an interactive sign-in runs first and the
     // view opens only when it succeeds.
     void ShowAchievementsUI();
-    // Achievements are never reset: both do nothing.
-    void ResetAchievements() {}
+    // Asks the provider to forget every achievement's progress (the local provider does; an online
+    // one may keep them). Works signed in or out.
+    void ResetAchievements();
     void HandleAchievementsReset(bool) {}
 
 private:

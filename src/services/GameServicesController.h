@@ -76,7 +76,7 @@ public:
     bool SignedIn() const;
     // The achievements buttons of the level select and level complete screens.
     void ShowAchievements();
-    // The debug options' progress reset: achievements are never reset (does nothing).
+    // The debug options' progress reset: the provider forgets every achievement's progress.
     void ResetAchievements();
 
     // The provider id of each achievement, indexed by ACHIEVEMENT_TYPE (the local provider's names:

@@ -1,11 +1,25 @@
 #include "services/RecordingController.h"
 
+#include "level/Level.h"
 #include "platform/core/Log.h"
 #include "platform/services/RecordingPlatform.h"
 #include "services/Error.h"
 
 namespace tw
 {
+
+void RecordingController::Awake()
+{
+    m_levelEndConnection = Level::OnLevelEnd.Subscribe(
+        [this](Level&)
+        {
+            // Only a clip this controller started: a whole-run recording goes on.
+            if (m_startedRecording)
+            {
+                StopRecording();
+            }
+        });
+}
 
 bool RecordingController::RecordingActive() const
 {
@@ -68,11 +82,13 @@ void RecordingController::StartRecording(std::function<void()> onRecordingStarte
     }
     m_onRecordingStarted = std::move(onRecordingStarted);
     m_startPending = true;
+    m_startedRecording = true;
     platform.StartRecording();
 }
 
 void RecordingController::StopRecording()
 {
+    m_startedRecording = false;
     RecordingPlatform& platform = RecordingPlatform::Current();
     if (platform.IsRecording())
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 #include <functional>
 #include <string>
@@ -16,7 +17,13 @@ namespace tw
 // in the same call, and nothing else happens: on a platform without recording that is always the
 // case, RecordingActive reads false and toggling and viewing do nothing. When it is available and
 // switched on, each start begins a new recording (ending the previous one) and the continuation
-// runs once the platform has answered, successfully or not, so play always goes on.
+// runs once the platform has answered, successfully or not, so play always goes on. A recording
+// is one attempt at a level: one started here ends when the level ends (Level::OnLevelEnd) and is
+// kept for ViewRecording; a recording of the whole run, started on the platform itself, goes on.
+//
+// The game controller offers the screens the two recorded starts: StartRecordingThen (the level
+// intro's start passes the camera tween through it) and RestartLevelRecorded (the result screens'
+// restart, once their fade is down).
 class RecordingController : public Component
 {
 public:
@@ -35,6 +42,8 @@ public:
     // Ends a running recording, keeping it for ViewRecording.
     void StopRecording();
 
+    // Subscribes to the end of every level.
+    void Awake() override;
     // Collects the platform's answer to a start.
     void Update() override;
 
@@ -43,7 +52,9 @@ private:
     // Continuations waiting for the platform's answer (several starts may wait on one answer).
     std::function<void()> m_onRecordingStarted;
     bool m_startPending = false;
-    std::string m_startErrorData; // reused, so polling allocates nothing
+    std::string m_startErrorData;    // reused, so polling allocates nothing
+    bool m_startedRecording = false; // the running clip is one this controller started
+    ScopedConnection m_levelEndConnection;
 };
 
 } // namespace tw

@@ -2,6 +2,7 @@
 
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/RateBox.h"
+#include "services/AchievementsView.h"
 #include "services/BroadcastController.h"
 #include "services/BroadcastPanel.h"
 #include "services/BroadcastSystem.h"
@@ -9,6 +10,7 @@
 #include "services/GameServicesController.h"
 #include "services/PrivacyController.h"
 #include "services/RateBoxLocalization.h"
+#include "services/RatingPromptDialog.h"
 #include "services/RecordingController.h"
 #include "services/VideoButtons.h"
 #include "services/VideoCameraButton.h"
@@ -35,7 +37,9 @@ void RegisterServiceTypes()
     registry.RegisterComponent<GameServicesController>("GameServicesController");
     registry.RegisterComponent<RateBox>("RateBox");
     registry.RegisterComponent<RateBoxLocalization>("RateBoxLocalization");
+    registry.RegisterComponent<RatingPromptDialog>("RatingPromptDialog");
     registry.RegisterComponent<BroadcastPanel>("BroadcastPanel");
+    registry.RegisterComponent<AchievementsView>("AchievementsView");
     registry.RegisterComponent<VideoButtons>("VideoButtons");
     registry.RegisterComponent<VideoCameraButton>("VideoCameraButton");
     registry.RegisterComponent<VideoFeatureToggleButton>("VideoFeatureToggleButton");

@@ -4,6 +4,7 @@
 #include "platform/tween/TweenService.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "ui/AccessibilitySettings.h"
 #include "ui/UIExtensions.h"
 
 #include <utility>
@@ -78,12 +79,12 @@ void AlphaTransition::Move(float target, float duration, float delay, Callback o
 {
     KillTween();
     m_onComplete = std::move(onComplete);
-    m_tweener =
-        TweenService::Instance()
-            .To([this] { return m_getAlpha(); }, [this](float alpha) { m_setAlpha(alpha); }, target, duration)
-            .SetDelay(delay)
-            .SetEase(ease)
-            .OnComplete([this] { OnTweenComplete(); });
+    m_tweener = TweenService::Instance()
+                    .To([this] { return m_getAlpha(); }, [this](float alpha) { m_setAlpha(alpha); }, target,
+                        AccessibilitySettings::FadeDuration(duration))
+                    .SetDelay(AccessibilitySettings::MotionDelay(delay))
+                    .SetEase(ease)
+                    .OnComplete([this] { OnTweenComplete(); });
 }
 
 void AlphaTransition::KillTween()

@@ -23,7 +23,6 @@ void LocalizedText::Awake()
         return;
     }
     m_debugLanguageConnection = DebugOptions::OnLanguageChanged.Subscribe([this] { Refresh(); });
-    m_languageConnection = Localization::Instance().OnLanguageChanged.Subscribe([this] { Refresh(); });
     Refresh();
 }
 

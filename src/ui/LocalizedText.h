@@ -12,7 +12,8 @@ namespace tw
 class Text;
 
 // Shows the current language's translation of m_term in the Text on its object, and writes it
-// again whenever the language changes. A term the language lacks shows the key (Localization).
+// again whenever the game's language changes (DebugOptions::OnLanguageChanged); the Text lays itself
+// out again for the new string. A term the language lacks shows the key (Localization).
 class LocalizedText : public Component
 {
 public:
@@ -26,7 +27,6 @@ private:
     std::string m_term;
     Ref<Text> m_text;
     ScopedConnection m_debugLanguageConnection;
-    ScopedConnection m_languageConnection;
 };
 
 } // namespace tw

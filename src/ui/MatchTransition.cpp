@@ -4,6 +4,7 @@
 #include "platform/tween/TweenService.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/AccessibilitySettings.h"
 #include "ui/UIExtensions.h"
 
 #include <utility>
@@ -86,8 +87,8 @@ void MatchTransition::Move(const Vector2& position, const Vector3& scale, float 
                                    t->SetAnchoredPosition(p);
                                }
                            },
-                           position, duration)
-                       .SetDelay(delay)
+                           position, AccessibilitySettings::MotionDuration(duration))
+                       .SetDelay(AccessibilitySettings::MotionDelay(delay))
                        .SetEase(ease)
                        .OnComplete([this] { OnTweenComplete(); });
     m_scaleTweener = tweens
@@ -104,8 +105,8 @@ void MatchTransition::Move(const Vector2& position, const Vector3& scale, float 
                                      t->GetTransform().SetLocalScale(s);
                                  }
                              },
-                             scale, duration)
-                         .SetDelay(delay)
+                             scale, AccessibilitySettings::MotionDuration(duration))
+                         .SetDelay(AccessibilitySettings::MotionDelay(delay))
                          .SetEase(ease);
 }
 

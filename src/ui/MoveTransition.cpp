@@ -3,6 +3,7 @@
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/AccessibilitySettings.h"
 
 #include <utility>
 
@@ -70,8 +71,8 @@ void MoveTransition::Move(const Vector2& target, float duration, float delay, Ca
                                 t->SetAnchoredPosition(position);
                             }
                         },
-                        target, duration)
-                    .SetDelay(delay)
+                        target, AccessibilitySettings::MotionDuration(duration))
+                    .SetDelay(AccessibilitySettings::MotionDelay(delay))
                     .SetEase(ease)
                     .SetUpdate(m_useScaledTime ? UpdateType::Normal : UpdateType::Real)
                     .OnComplete([this] { OnTweenComplete(); });

@@ -1,15 +1,17 @@
 #include "ui/Popups.h"
 
 #include "game/SRResources.h"
-#include "input/HardwareBackButton.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/tween/TweenService.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/AccessibilitySettings.h"
+#include "ui/BackButtonChain.h"
 #include "ui/Popup.h"
 #include "ui/UISafeAreaRoot.h"
 #include "util/SceneObjectExtension.h"
@@ -51,6 +53,7 @@ void Popups::Initialise()
         Log::Error(Concat("Popups: the popup layer ", GetGameObject().Name(), " has no RectTransform"));
     }
     m_inX = LayerX();
+    m_group = GetGameObject().GetComponent<CanvasGroup>();
     for (int i = 0; i < static_cast<int>(Type::NumTypes); ++i)
     {
         const auto type = static_cast<Type>(i);
@@ -66,7 +69,13 @@ void Popups::Initialise()
     }
     GetGameObject().SetActive(false);
     // The listener outlives nothing: a destroyed layer reads as none and lets the press through.
-    HardwareBackButton::RegisterListener(
+    BackButtonChain::RegisterOverlay(
+        *this,
+        [self = Ref<Popups>(this)]
+        {
+            const Popups* popups = self.Get();
+            return popups && popups->GetGameObject().ActiveInHierarchy();
+        },
         [self = Ref<Popups>(this)]
         {
             Popups* popups = self.Get();
@@ -141,7 +150,44 @@ Tween TweenLayerX(const Ref<RectTransform>& layer, float x, float duration, bool
             x, duration)
         .SetUpdate(unscaled ? UpdateType::Real : UpdateType::Normal);
 }
+
+Tween TweenGroupAlpha(const Ref<CanvasGroup>& group, float alpha, float duration, bool unscaled)
+{
+    return TweenService::Instance()
+        .To(
+            [group]
+            {
+                const CanvasGroup* g = group.Get();
+                return g ? g->Alpha() : 1.0f;
+            },
+            [group](float value)
+            {
+                if (CanvasGroup* g = group.Get())
+                {
+                    g->SetAlpha(value);
+                }
+            },
+            alpha, duration)
+        .SetUpdate(unscaled ? UpdateType::Real : UpdateType::Normal);
+}
 } // namespace
+
+Tween Popups::Transition(bool in, float duration, bool unscaled)
+{
+    const float x = in ? m_inX : m_inX + SlideDistance();
+    if (!AccessibilitySettings::ReduceMotion() || !m_group)
+    {
+        if (CanvasGroup* group = m_group.Get())
+        {
+            group->SetAlpha(1.0f);
+        }
+        return TweenLayerX(m_popupsTransform, x, duration, unscaled);
+    }
+    // Reduced motion: the layer stays in place and fades.
+    SetLayerX(m_inX);
+    return TweenGroupAlpha(m_group, in ? 1.0f : 0.0f, AccessibilitySettings::FadeDuration(duration),
+                           unscaled);
+}
 
 void Popups::Show(Type type, float transitionDuration, std::function<void()> onClosing)
 {
@@ -164,17 +210,22 @@ void Popups::Show(Type type, float transitionDuration, std::function<void()> onC
             other->Hide();
         }
     }
+    m_closing = false;
     SetLayerX(m_inX + SlideDistance());
+    if (CanvasGroup* group = m_group.Get(); group && AccessibilitySettings::ReduceMotion())
+    {
+        group->SetAlpha(0.0f);
+    }
     popup->Show();
-    m_slide = TweenLayerX(m_popupsTransform, m_inX, transitionDuration, popup->UpdateWhenPaused());
+    m_slide = Transition(true, transitionDuration, popup->UpdateWhenPaused());
     GetGameObject().SetActive(true);
 }
 
 void Popups::Hide()
 {
     m_slide.Kill();
-    m_slide = TweenLayerX(m_popupsTransform, m_inX + SlideDistance(), m_transitionDuration,
-                          CurrentUpdatesWhenPaused())
+    m_closing = true;
+    m_slide = Transition(false, m_transitionDuration, CurrentUpdatesWhenPaused())
                   .OnComplete(
                       [self = Ref<Popups>(this)]
                       {
@@ -189,6 +240,7 @@ void Popups::Hide()
                           }
                           popups->GetGameObject().SetActive(false);
                           popups->m_currentType = Type::None;
+                          popups->m_closing = false;
                       });
     if (m_onClosing)
     {
@@ -230,7 +282,11 @@ bool Popups::HandleBackPressed()
     {
         return false;
     }
-    Hide();
+    // A controller's held button repeats every frame: the popup already on its way out stays so.
+    if (!m_closing)
+    {
+        Hide();
+    }
     return true;
 }
 

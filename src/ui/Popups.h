@@ -12,6 +12,7 @@ namespace tw
 {
 
 template <typename T> class TypeDescriptor;
+class CanvasGroup;
 class CanvasScaler;
 class Popup;
 class RectTransform;
@@ -22,8 +23,9 @@ class UISafeAreaRoot;
 // and then deactivates it. The layer's object is active exactly while a popup is on show.
 //
 // The UI controller calls Initialise on its first frame; from then on the layer answers the back
-// action (HardwareBackButton) while it is shown. Slides run on unscaled time for popups whose
-// UpdateWhenPaused is true, else on game time. Main thread only.
+// action (BackButtonChain, as an overlay) while it is shown; a press while it is already closing
+// is taken and ignored. With reduced motion (AccessibilitySettings) the layer fades in place. Slides run on
+// unscaled time for popups whose UpdateWhenPaused is true, else on game time. Main thread only.
 class Popups : public Component
 {
 public:
@@ -64,6 +66,9 @@ private:
     // The distance the layer travels, in its own units.
     float SlideDistance() const;
     bool CurrentUpdatesWhenPaused() const;
+    // The layer's way in or out: a slide, or with reduced motion a fade of its canvas group in
+    // place (when the layer has one).
+    Tween Transition(bool in, float duration, bool unscaled);
     void SetLayerX(float x);
     float LayerX() const;
     void PlayPressed() const;
@@ -76,8 +81,10 @@ private:
     std::function<void()> m_onClosing;
     Ref<RectTransform> m_popupsTransform;
     float m_inX = 0.0f;
+    Ref<CanvasGroup> m_group; // the layer's own, optional: faded instead of sliding with reduced motion
     Tween m_slide;
     bool m_initialised = false;
+    bool m_closing = false; // Hide has started and its slide has not arrived
 };
 
 } // namespace tw

@@ -3,6 +3,7 @@
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/AccessibilitySettings.h"
 
 #include <utility>
 
@@ -70,8 +71,8 @@ void ScaleTransition::Move(const Vector3& target, float duration, float delay, C
                                 t->GetTransform().SetLocalScale(scale);
                             }
                         },
-                        target, duration)
-                    .SetDelay(delay)
+                        target, AccessibilitySettings::MotionDuration(duration))
+                    .SetDelay(AccessibilitySettings::MotionDelay(delay))
                     .SetEase(ease)
                     .OnComplete([this] { OnTweenComplete(); });
 }

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenService.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/AccessibilitySettings.h"
 
 #include <utility>
 
@@ -59,7 +60,7 @@ void SlideTransition::Slide(float x, float transitionTime, Callback onComplete)
                     t->SetAnchoredPosition(p);
                 }
             },
-            Vector2(x, rect->AnchoredPosition().y), transitionTime)
+            Vector2(x, rect->AnchoredPosition().y), AccessibilitySettings::MotionDuration(transitionTime))
         .OnComplete(
             [onComplete = std::move(onComplete)]
             {

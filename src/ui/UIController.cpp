@@ -11,7 +11,11 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "services/AchievementsView.h"
+#include "services/BroadcastController.h"
+#include "services/BroadcastPanel.h"
 #include "services/IBroadcastPanel.h"
+#include "ui/AccessibilitySettings.h"
 #include "ui/GameScreen.h"
 #include "util/SceneObjectExtension.h"
 
@@ -96,6 +100,18 @@ void UIController::Awake()
                 break;
             }
         }
+    }
+    if (auto* panel = dynamic_cast<tw::BroadcastPanel*>(m_broadcastPanel.Get()))
+    {
+        panel->Init();
+    }
+    if (GameObject* view = SceneObjectExtension::FindChild(root, "AchievementsView", true))
+    {
+        m_achievementsView = view->GetComponent<AchievementsView>();
+    }
+    if (AchievementsView* view = m_achievementsView.Get())
+    {
+        view->Init();
     }
 
     if (GameObject* focus = m_eventFocusPanel.Get())
@@ -304,7 +320,11 @@ void UIController::ShowPopup(Popups::Type popupType, RectTransform& existingScre
     }
     const float width = m_canvasScaler ? m_canvasScaler->RectWidth() : 0.0f;
     const Ref<RectTransform> root(&existingScreenRoot);
-    SlidePopupRoot(root, existingScreenRootDefaultX - width, nullptr);
+    // With reduced motion the screen stays where it is, under the popup's scrim.
+    if (!AccessibilitySettings::ReduceMotion())
+    {
+        SlidePopupRoot(root, existingScreenRootDefaultX - width, nullptr);
+    }
     popups->Show(popupType, POPUP_SLIDE_DURATION,
                  [self = Ref<UIController>(this), root, existingScreenRootDefaultX,
                   onPopupHidden = std::move(onPopupHidden)]
@@ -334,7 +354,7 @@ void UIController::SlidePopupRoot(const Ref<RectTransform>& root, float x, Callb
                                    r->SetAnchoredPosition({value, r->AnchoredPosition().y});
                                }
                            },
-                           x, POPUP_SLIDE_DURATION)
+                           x, AccessibilitySettings::MotionDuration(POPUP_SLIDE_DURATION))
                            .OnComplete(
                                [onArrived = std::move(onArrived)]
                                {
@@ -378,6 +398,19 @@ bool UIController::PopupsShowing() const
 IBroadcastPanel* UIController::BroadcastPanel() const
 {
     return dynamic_cast<IBroadcastPanel*>(m_broadcastPanel.Get());
+}
+
+void UIController::ConnectBroadcastPanel(BroadcastController& broadcast) const
+{
+    if (Component* panel = m_broadcastPanel.Get())
+    {
+        broadcast.SetPanel(panel);
+    }
+}
+
+AchievementsView* UIController::GetAchievementsView() const
+{
+    return m_achievementsView.Get();
 }
 
 } // namespace tw

@@ -15,6 +15,8 @@ namespace tw
 {
 
 template <typename T> class TypeDescriptor;
+class AchievementsView;
+class BroadcastController;
 class CanvasGroup;
 class CanvasScaler;
 class GameScreen;
@@ -29,8 +31,9 @@ class RectTransform;
 // one screen is active. Fades and the slides of screen content run on unscaled time, so the UI
 // moves while the game is paused.
 //
-// At creation (Awake) it finds "FadePanel" and makes it opaque, finds "BroadcastPanel", switches
-// the event focus panel on and activates every screen object, remembering the first GameScreen on
+// At creation (Awake) it finds "FadePanel" and makes it opaque, finds "BroadcastPanel" and
+// "AchievementsView" and initialises both (hidden), switches the event focus panel on and
+// activates every screen object, remembering the first GameScreen on
 // each (a screen object without one keeps an empty entry: ShowScreen still switches its object,
 // but has nothing to call Show on). The root survives scene loads. On its first frame it
 // initialises the popup layer. Main thread only.
@@ -94,7 +97,8 @@ public:
 
     // Slides `existingScreenRoot` a screen's width to the left while the popup slides in; when the
     // popup starts to close the root slides back to `existingScreenRootDefaultX`, and
-    // `onPopupHidden` runs once it is there.
+    // `onPopupHidden` runs once it is there. With reduced motion (AccessibilitySettings) the root
+    // stays and the popup fades in over it.
     void ShowPopup(Popups::Type popupType, RectTransform& existingScreenRoot,
                    float existingScreenRootDefaultX, Callback onPopupHidden);
 
@@ -108,6 +112,15 @@ public:
     CanvasScaler* GetCanvasScaler() const;
     // The broadcast panel of the UI template; null when the template has none.
     IBroadcastPanel* BroadcastPanel() const;
+    // Hands the broadcast panel to `broadcast` (the game controller does so once it has made the
+    // UI), so countdowns, the resume offer and errors show in it. Without a panel nothing changes.
+    void ConnectBroadcastPanel(BroadcastController& broadcast) const;
+
+    // The achievements view of the UI template ("AchievementsView"), or null. The screens'
+    // achievements buttons show while it exists and open it with
+    // GameServicesController::ShowAchievements (which signs the player in first when needed).
+    AchievementsView* GetAchievementsView() const;
+    bool HasAchievementsView() const { return GetAchievementsView() != nullptr; }
 
     void Awake() override;
     void Start() override;
@@ -135,6 +148,7 @@ private:
     std::array<Ref<GameObject>, NUM_SCREENS> m_screenObjects;
     Ref<Image> m_fadePanel;
     Ref<Component> m_broadcastPanel;
+    Ref<AchievementsView> m_achievementsView;
     Tween m_fadeTweener;
     Tween m_popupRootTween;
     ScreenType m_currentScreen = ScreenType::NumScreens;

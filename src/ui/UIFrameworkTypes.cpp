@@ -2,9 +2,12 @@
 
 #include "platform/scene/TypeRegistry.h"
 #include "ui/BackgroundImage.h"
+#include "ui/CanvasUIScale.h"
 #include "ui/Flipbook.h"
+#include "ui/HighContrastOutline.h"
 #include "ui/LayoutModifier.h"
 #include "ui/LineLayoutModifier.h"
+#include "ui/MaxWidthFit.h"
 #include "ui/Popup.h"
 #include "ui/Popups.h"
 #include "ui/ProgressSpinner.h"
@@ -42,6 +45,9 @@ void RegisterUIFrameworkTypes()
     registry.RegisterComponent<SpriteSheetPivotFixup>("SpriteSheetPivotFixup");
     registry.RegisterComponent<BackgroundImage>("BackgroundImage");
     registry.RegisterComponent<ProgressSpinner>("ProgressSpinner");
+    registry.RegisterComponent<CanvasUIScale>("CanvasUIScale");
+    registry.RegisterComponent<HighContrastOutline>("HighContrastOutline");
+    registry.RegisterComponent<MaxWidthFit>("MaxWidthFit");
 }
 
 } // namespace tw

@@ -32,7 +32,9 @@ TEST(CommandLine, UnderstandsEveryFlag)
                                      "--safe-area",
                                      "0,44,375,734",
                                      "--log-level",
-                                     "warning"});
+                                     "warning",
+                                     "--language",
+                                     "zh-Hant"});
     ASSERT_EQ(r.error, "");
     const AppOptions& o = r.options;
     EXPECT_EQ(o.level, "L01_01");
@@ -47,6 +49,7 @@ TEST(CommandLine, UnderstandsEveryFlag)
     ASSERT_TRUE(o.safeArea.has_value());
     EXPECT_FLOAT_EQ(o.safeArea->y, 44.0f);
     EXPECT_EQ(o.logLevel, "warning");
+    EXPECT_EQ(o.language, "zh-Hant");
     const auto scripted = ParseCommandLine({"--headless", "--ui-script", "menus.uiscript"});
     ASSERT_EQ(scripted.error, "");
     EXPECT_EQ(scripted.options.uiScript, "menus.uiscript");
@@ -69,7 +72,8 @@ TEST(CommandLine, RejectsMalformedInputWithAMessage)
         {"--level", ""},
         {"--record", "a", "--replay", "b"},
         {"--ui-script"},
-        {"--ui-script", "s.txt", "--replay", "b"},
+        {"--language"},
+        {"--language", ""},
     };
     for (const auto& args : bad)
     {

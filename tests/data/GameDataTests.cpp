@@ -2,6 +2,7 @@
 #include "data/LevelLock.h"
 #include "data/RealitySectionLock.h"
 #include "data/TutorialData.h"
+#include "debug/DebugOptions.h"
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/TypeRegistry.h"
 #include "support/TempDir.h"
@@ -277,7 +278,8 @@ TEST_F(GameDataTest, EnglishCallsBlackAreasZonesAndRealityAreasRealms)
     EXPECT_EQ(Area(16).Name(), "Realm Three");
 }
 
-// A second language from a temporary asset root; the English table is restored afterwards.
+// German from a temporary asset root (its other terms fall back to English); the shipped tables
+// are restored afterwards.
 class OtherLanguageTest : public GameDataTest
 {
 protected:
@@ -286,7 +288,7 @@ protected:
         GameDataTest::SetUp();
         std::filesystem::create_directories(m_root.Path() / "TestTerms");
         std::ofstream(m_root.Path() / "TestTerms" / "Testish.terms.json")
-            << R"({"language": "Testish", "code": "tt", "terms": {"AREA": "Bereich", "TEXT_TWO": "Zwei",
+            << R"({"language": "German", "code": "de", "terms": {"AREA": "Bereich", "TEXT_TWO": "Zwei",
                  "LEVEL": "Stufe", "GOLD_RUN": "Goldlauf"}})";
         m_savedRoots = AssetDatabase::Instance().Roots();
         std::vector<std::filesystem::path> roots = m_savedRoots;
@@ -313,7 +315,8 @@ TEST_F(OtherLanguageTest, ALanguageChangeRenamesEveryAreaAndLevelOnce)
     int levelRenames = 0;
     Connection areas = LevelAreaData::OnAreaNameRefreshed.Subscribe([&] { ++areaRenames; });
     Connection levels = LevelData::OnLevelNameRefreshed.Subscribe([&] { ++levelRenames; });
-    ASSERT_TRUE(Localization::Instance().SetLanguage("Testish"));
+    DebugOptions::Current().SetLanguage(DebugOptions::LanguageName::German);
+    ASSERT_EQ(Localization::Instance().CurrentLanguage(), "German");
     areas.Disconnect();
     levels.Disconnect();
     EXPECT_EQ(areaRenames, 17);

@@ -4,10 +4,14 @@
 #include "game/GameWorldBuilder.h"
 #include "platform/i18n/Localization.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
 #include "support/GameStateGuard.h"
+#include "support/TempDir.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -87,6 +91,35 @@ TEST_F(GameControllerTest, EnglishIsRecognisedByNameOrCode)
     Localization::Instance().LoadFolder("Localisation");
     GameController* controller = GameController::Instance();
     EXPECT_TRUE(controller->GameLanguageIsEnglish()) << "the shipped language is English";
+    ASSERT_TRUE(Localization::Instance().SetLanguage("de"));
+    EXPECT_FALSE(controller->GameLanguageIsEnglish()) << "German, de";
+
+    // Tables of a temporary root: a name with the word in either case, or only the code.
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Terms");
+    const struct
+    {
+        std::string file, json;
+        bool english;
+    } cases[] = {
+        {"Brit", R"({"language": "British", "code": "en-GB", "terms": {}})", true},
+        {"Old", R"({"language": "Old english", "code": "ang", "terms": {}})", true},
+        {"Pirate", R"j({"language": "English (Pirate)", "code": "xp", "terms": {}})j", true},
+        {"Deutsch", R"({"language": "Deutsch", "code": "de", "terms": {}})", false},
+        {"Eng", R"({"language": "Eng", "code": "xe", "terms": {}})", false},
+    };
+    const std::vector<std::filesystem::path> savedRoots = AssetDatabase::Instance().Roots();
+    AssetDatabase::Instance().SetRoots({dir.Path()});
+    for (const auto& c : cases)
+    {
+        std::ofstream(dir.Path() / "Terms" / (c.file + ".terms.json")) << c.json;
+        const std::vector<std::string> paths = {"Terms/" + c.file};
+        ASSERT_EQ(Localization::Instance().LoadTables(paths), 1);
+        EXPECT_EQ(controller->GameLanguageIsEnglish(), c.english) << c.json;
+    }
+    AssetDatabase::Instance().SetRoots(savedRoots);
+    Localization::Instance().LoadFolder("Localisation");
+    Localization::Instance().SetLanguage("English");
 }
 
 } // namespace

@@ -14,7 +14,9 @@ TEST(Replay, RoundTripsThroughAFile)
     replay.level = "L01_01";
     replay.events = {{240, ReplayEvent::Action::Press, true, ""},
                      {300, ReplayEvent::Action::Release, true, ""},
-                     {310, ReplayEvent::Action::Toggle, false, "Contraption/Flipper"}};
+                     {310, ReplayEvent::Action::Toggle, false, "Contraption/Flipper"},
+                     {420, ReplayEvent::Action::Tap, false, ""}};
+    replay.tutorial = "Power";
     replay.result = ReplayResult{true, 12.345f, "Gold"};
     test::TempDir dir;
     std::string error;
@@ -23,6 +25,7 @@ TEST(Replay, RoundTripsThroughAFile)
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->level, "L01_01");
     EXPECT_EQ(back->events, replay.events);
+    EXPECT_EQ(back->tutorial, "Power") << "the tutorial the run showed";
     ASSERT_TRUE(back->result);
     EXPECT_NEAR(back->result->timeLeft, 12.35f, 1e-4f) << "time left is kept to hundredths";
     EXPECT_EQ(back->result->medal, "Gold");
@@ -51,6 +54,7 @@ TEST(Replay, RefusesDamagedOrForeignFilesWithAMessage)
          "back in time"},
         {R"({"format": 1, "level": "L", "events": [], "result": {"outcome": "maybe", "time_left": 1}})",
          "outcome"},
+        {R"({"format": 1, "level": "L", "events": [], "tutorial": 3})", "tutorial"},
     };
     for (const auto& c : cases)
     {

@@ -144,13 +144,16 @@ TEST_F(SingletonTest, WithoutTypeNameTheObjectIsNamedAfterTheDemangledType)
 
 TEST_F(SingletonTest, InstanceIsFoundAgainInANewWorld)
 {
-    // A world torn down without OnDestroy leaves no dangling instance.
+    // A torn-down world destroys its instance like any other: none until a new run begins, and
+    // then one in the new world, never a dangling one from the old.
     {
         World first;
         first.MakeCurrent();
         ASSERT_NE(NamedService::Instance(), nullptr);
     }
     world.MakeCurrent();
+    EXPECT_EQ(NamedService::Instance(), nullptr) << "destroyed for the rest of the run";
+    NamedService::ResetForNewRun();
     NamedService* again = NamedService::Instance();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(&again->GetGameObject().GetWorld(), &world);

@@ -1,5 +1,6 @@
 // What boot phases 3 to 5 bring up for the platform services: the rating prompt from its template
 // with its texts, and the controllers the game controller hands out.
+#include "device/DeviceQuality.h"
 #include "game/GameController.h"
 #include "game/GameTypes.h"
 #include "platform/i18n/Localization.h"
@@ -10,16 +11,20 @@
 #include "platform/services/RateBox.h"
 #include "platform/services/SimulatedBroadcastPlatform.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "services/BroadcastController.h"
 #include "services/BroadcastSystem.h"
 #include "services/GameServicesController.h"
 #include "services/GameServicesSignIn.h"
 #include "services/PrivacyController.h"
 #include "services/RateBoxLocalization.h"
+#include "services/RatingPromptDialog.h"
 #include "services/RecordingController.h"
 #include "services/VideoButtons.h"
 #include "support/LogCapture.h"
+#include "util/SceneObjectExtension.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -76,6 +81,7 @@ TEST_F(ServicesBootTest, TheBootHandsOutTheServiceControllersAndSignsIn)
     EXPECT_NE(controller.GetRecordingController(), nullptr);
     EXPECT_NE(controller.GetBroadcastController(), nullptr);
     EXPECT_NE(controller.GetPrivacyController(), nullptr);
+    EXPECT_NE(controller.GetDeviceQuality(), nullptr);
     EXPECT_EQ(&controller.GetGameServices()->GetGameObject(), &controller.GetGameObject());
     EXPECT_TRUE(controller.GetGameServices()->SignedIn()) << "phase 5 initialises game services";
     EXPECT_EQ(SettingsStore::Current().GetInt(GameServicesController::GAME_CENTER_AUTH_KEY, -1), 1);
@@ -104,6 +110,63 @@ TEST_F(ServicesBootTest, TheRatingPromptTakesItsFiveTextsOnceAtCreation)
 
     EXPECT_EQ(prompt->GetGameObject().SceneHandle(), World::DONT_DESTROY_ON_LOAD_SCENE)
         << "the prompt survives scene loads";
+}
+
+TEST_F(ServicesBootTest, TheRatingPromptIsADialogThatShowsItsTextsAndRecordsTheAnswer)
+{
+    GameController& controller = Boot();
+    RateBox* prompt = controller.GetRatingPrompt();
+    ASSERT_NE(prompt, nullptr);
+    auto* dialog = prompt->GetGameObject().GetComponent<RatingPromptDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsShowing());
+    auto label = [&](const char* button)
+    {
+        GameObject* object = SceneObjectExtension::FindChild(prompt->GetGameObject(), button, true);
+        return SceneObjectExtension::FindChild(*object, "Label", true)->GetComponent<Text>()->Value();
+    };
+    const struct
+    {
+        const char* object;
+        const char* text;
+    } texts[] = {{"Title", "REVIEW_TITLE"},
+                 {"Message", "REVIEW_BODY"},
+                 {"Rate", "RATE_RATE"},
+                 {"Later", "RATE_LATER"},
+                 {"NotRate", "RATE_NOTRATE"}};
+    for (const auto& t : texts)
+    {
+        GameObject* object = SceneObjectExtension::FindChild(prompt->GetGameObject(), t.object, true);
+        ASSERT_NE(object, nullptr) << t.object;
+        const std::string shown = std::string(t.object) == "Title" || std::string(t.object) == "Message"
+                                      ? object->GetComponent<Text>()->Value()
+                                      : label(t.object);
+        EXPECT_EQ(shown, Localization::Instance().Translate(t.text)) << t.object;
+    }
+    Localization::Instance().SetLanguage("NoSuchLanguage");
+    m_world.Step(FRAME);
+    EXPECT_EQ(label("Rate"), "Rate it") << "taken once";
+    Localization::Instance().SetLanguage("English");
+
+    for (int i = 0; i < 5; ++i)
+    {
+        prompt->CountEvent();
+    }
+    ASSERT_TRUE(prompt->ShowIfConditionsMet());
+    EXPECT_TRUE(dialog->IsShowing());
+    SceneObjectExtension::FindChild(prompt->GetGameObject(), "Later", true)->GetComponent<Button>()->Press();
+    EXPECT_FALSE(dialog->IsShowing());
+    EXPECT_EQ(prompt->CurrentChoice(), RateBox::Choice::None) << "later asks again after more events";
+
+    for (int i = 0; i < 10; ++i)
+    {
+        prompt->CountEvent();
+    }
+    ASSERT_TRUE(prompt->ShowIfConditionsMet());
+    SceneObjectExtension::FindChild(prompt->GetGameObject(), "Rate", true)->GetComponent<Button>()->Press();
+    EXPECT_FALSE(dialog->IsShowing());
+    EXPECT_EQ(prompt->CurrentChoice(), RateBox::Choice::Rated) << "rating only records the choice";
+    EXPECT_FALSE(prompt->ShowIfConditionsMet()) << "never asks again";
 }
 
 // A video panel with one button in each column, as the level intro has it.

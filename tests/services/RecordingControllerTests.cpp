@@ -1,3 +1,4 @@
+#include "level/Level.h"
 #include "platform/core/World.h"
 #include "platform/services/RecordingPlatform.h"
 #include "platform/services/SimulatedRecordingPlatform.h"
@@ -113,6 +114,25 @@ TEST_F(SimulatedRecordingTest, APlatformThatGoesAwayDoesNotStallTheContinuation)
     platform->SetAvailable(false);
     Frame();
     EXPECT_EQ(calls, std::vector<std::string>{"continue"});
+}
+
+TEST_F(SimulatedRecordingTest, TheRecordingOfAnAttemptEndsWithTheLevel)
+{
+    recording->SetRecordingActive(true);
+    recording->StartRecording(Note("start"));
+    Frame();
+    ASSERT_TRUE(platform->IsRecording());
+    Level* level = world.CreateObject("Level")->AddComponent<Level>();
+    level->HandleLevelEnd();
+    EXPECT_FALSE(platform->IsRecording());
+    EXPECT_TRUE(platform->HasRecording()) << "kept for viewing";
+
+    platform->StartRecording(); // the whole run, started on the platform itself
+    std::string answer;
+    ASSERT_TRUE(platform->PollStarted(answer));
+    ASSERT_TRUE(platform->IsRecording());
+    level->HandleLevelEnd();
+    EXPECT_TRUE(platform->IsRecording()) << "not this controller's to stop";
 }
 
 } // namespace

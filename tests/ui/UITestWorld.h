@@ -1,14 +1,18 @@
 #pragma once
 
 #include "game/GameTypes.h"
+#include "game/GameWorldBuilder.h"
 #include "input/HardwareBackButton.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/device/Screen.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UISystem.h"
+#include "ui/BackButtonChain.h"
 
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -17,8 +21,9 @@
 namespace tw::test
 {
 
-// A world with the frame's tween, input and UI systems, as the game runs them, for the game's UI
-// framework. Objects are built from content descriptions, the way the UI template authors them.
+// A world with the game's systems (tweens, input, physics, UI, silent audio), built as the game
+// builds them, for the game's UI. Objects are built from content descriptions, the way the UI template
+// authors them.
 class UITestWorld
 {
 public:
@@ -29,19 +34,18 @@ public:
         RegisterGameTypes();
         TweenService::Instance().KillAll();
         HardwareBackButton::Reset();
+        BackButtonChain::Reset();
         Screen::Reset();
         world.MakeCurrent();
-        InputSystem::Install(&input);
-        world.AddSystem(&tweens);
-        world.AddSystem(&input);
-        world.AddSystem(&ui);
         SceneLoader::Install(world);
     }
     ~UITestWorld()
     {
         DestroyWithNotifications(world);
+        systems = GameSystems{};
         TweenService::Instance().KillAll();
         HardwareBackButton::Reset();
+        BackButtonChain::Reset();
         InputSystem::Install(nullptr);
         Screen::Reset();
     }
@@ -56,23 +60,8 @@ public:
     }
 
     // Destroys every object with its OnDisable and OnDestroy, so canvases and selectables leave the
-    // UI's lists (World::DestroyAllObjects skips the notifications, and the next test's UI system
-    // would meet freed canvases).
-    static void DestroyWithNotifications(World& w)
-    {
-        std::vector<GameObject*> roots;
-        for (const auto& object : w.Objects())
-        {
-            if (object && !object->GetTransform().Parent())
-            {
-                roots.push_back(object.get());
-            }
-        }
-        for (GameObject* root : roots)
-        {
-            w.DestroyImmediate(root);
-        }
-    }
+    // UI's lists before the next test's UI system could meet them.
+    static void DestroyWithNotifications(World& w) { w.DestroyAllObjects(); }
 
     // Frames of `dt` real seconds until `seconds` have passed.
     void Run(float seconds, float dt = FRAME)
@@ -84,9 +73,11 @@ public:
     }
 
     World world;
-    TweenSystem tweens{TweenService::Instance()};
-    InputSystem input;
-    UISystem ui;
+    // The game's own systems, built as the application builds them (headless audio).
+    GameSystems systems = GameWorldBuilder(world).Build();
+    TweenSystem& tweens = *systems.tweens;
+    InputSystem& input = *systems.input;
+    UISystem& ui = *systems.ui;
 };
 
 } // namespace tw::test

@@ -33,8 +33,40 @@ World::~World()
 
 void World::DestroyAllObjects()
 {
-    m_routines.clear();
-    // Destroy children before parents so transforms never point at freed parents.
+    // Every root with its subtree, newest first, as DestroyImmediate would: OnDisable, then the
+    // children, then OnDestroy, so components leave the registries they joined (the UI's lists of
+    // canvases and selectables, the systems' lists) before their memory goes. Handlers may create
+    // or destroy objects of their own; those go too, for a few rounds: a handler that keeps making
+    // new objects (a singleton re-created on demand) must not keep shutdown from ending, so what
+    // is left after that is deleted without notifications.
+    constexpr int MAX_ROUNDS = 4;
+    m_destroyQueue.clear();
+    int round = 0;
+    for (bool destroyedAny = true; destroyedAny && round < MAX_ROUNDS; ++round)
+    {
+        destroyedAny = false;
+        for (size_t i = m_objects.size(); i-- > 0;)
+        {
+            if (i >= m_objects.size())
+            {
+                continue;
+            }
+            GameObject* object = m_objects[i].get();
+            if (object && !object->GetTransform().Parent())
+            {
+                DestroyNow(*object);
+                destroyedAny = true;
+            }
+        }
+        m_destroyQueue.clear();
+    }
+    if (round == MAX_ROUNDS &&
+        std::any_of(m_objects.begin(), m_objects.end(), [](const auto& p) { return p != nullptr; }))
+    {
+        Log::Warning(
+            "World: objects created while the world was destroyed are deleted without notifications");
+    }
+    // Deleted children first, so no transform is left pointing at a freed parent.
     while (!m_objects.empty())
     {
         std::unique_ptr<GameObject> last = std::move(m_objects.back());
@@ -51,6 +83,8 @@ void World::DestroyAllObjects()
             }
         }
     }
+    m_objectsDirty = false;
+    m_routines.clear();
 }
 
 World& World::Current()

@@ -55,8 +55,9 @@ public:
     void Destroy(Object* object);
     // Destroys now, with OnDisable and OnDestroy; never call it on the object whose callback runs.
     void DestroyImmediate(Object* object);
-    // Deletes every object at once, without notifications (shutdown: systems that components
-    // unregister from must still exist, so call this before destroying them).
+    // Destroys every object at once, with OnDisable and OnDestroy as DestroyImmediate would
+    // (shutdown: systems that components unregister from must still exist, so call this before
+    // destroying them).
     void DestroyAllObjects();
     // Keeps a root object (and its children) across scene loads.
     void DontDestroyOnLoad(GameObject& object);

@@ -1,11 +1,15 @@
 #include "platform/i18n/Localization.h"
 
 #include "platform/core/Log.h"
+#include "platform/i18n/SystemLocale.h"
 #include "platform/scene/AssetDatabase.h"
+#include "platform/ui/text/Utf8.h"
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace tw
 {
@@ -13,7 +17,86 @@ namespace tw
 namespace
 {
 constexpr std::string_view TERMS_EXTENSION = ".terms.json";
+constexpr std::string_view REPLACEMENT_UTF8 = "\xEF\xBF\xBD";
 const std::string EMPTY;
+
+// The file with every byte that is not part of a valid UTF-8 sequence replaced by U+FFFD, so
+// that one bad term does not make the whole table unreadable (the JSON parser rejects such bytes).
+std::string WithValidUtf8(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size())
+    {
+        const size_t start = i;
+        const char32_t c = utf8::Decode(bytes, i);
+        if (c == utf8::REPLACEMENT && i - start == 1)
+        {
+            out.append(REPLACEMENT_UTF8);
+        }
+        else
+        {
+            out.append(bytes, start, i - start);
+        }
+    }
+    return out;
+}
+
+// The {PLACEHOLDERS} of a text in order, or nullopt when its braces do not pair up.
+std::optional<std::vector<std::string_view>> Placeholders(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const size_t open = text.find_first_of("{}", i);
+        if (open == std::string_view::npos)
+        {
+            break;
+        }
+        const size_t close = text.find_first_of("{}", open + 1);
+        if (text[open] == '}' || close == std::string_view::npos || text[close] == '{')
+        {
+            return std::nullopt;
+        }
+        out.push_back(text.substr(open, close - open + 1));
+        i = close + 1;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string Joined(const std::optional<std::vector<std::string_view>>& placeholders)
+{
+    if (!placeholders)
+    {
+        return "unpaired braces";
+    }
+    if (placeholders->empty())
+    {
+        return "none";
+    }
+    std::string out;
+    for (std::string_view p : *placeholders)
+    {
+        out += Concat(out.empty() ? "" : " ", p);
+    }
+    return out;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y)
+                                              {
+                                                  const auto lower = [](char c)
+                                                  {
+                                                      return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+                                                  };
+                                                  return lower(x) == lower(y);
+                                              });
+}
 } // namespace
 
 Localization& Localization::Instance()
@@ -25,10 +108,20 @@ Localization& Localization::Instance()
 bool Localization::ReadTable(const std::string& path, Table& out) const
 {
     const std::string file = path + std::string(TERMS_EXTENSION);
-    const auto json = AssetDatabase::Instance().ReadJson(path, TERMS_EXTENSION);
-    if (!json)
+    const auto located = AssetDatabase::Instance().Locate(path, TERMS_EXTENSION);
+    if (!located)
     {
-        return false; // already logged by the asset database
+        Log::Error(Concat(file, ": no such asset"));
+        return false;
+    }
+    std::ifstream in(*located, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto parsed = nlohmann::json::parse(WithValidUtf8(bytes), nullptr, false);
+    const nlohmann::json* json = &parsed;
+    if (parsed.is_discarded())
+    {
+        Log::Error(Concat(located->string(), ": not valid JSON"));
+        return false;
     }
     try
     {
@@ -55,13 +148,19 @@ bool Localization::ReadTable(const std::string& path, Table& out) const
             Log::Error(Concat(file, ": needs a \"terms\" object"));
             return false;
         }
-        out.info = {language->get<std::string>(), code->get<std::string>()};
+        const auto nativeName = json->find("nativeName");
+        out.info = {language->get<std::string>(), code->get<std::string>(),
+                    nativeName != json->end() && nativeName->is_string() &&
+                            !nativeName->get<std::string>().empty()
+                        ? nativeName->get<std::string>()
+                        : language->get<std::string>()};
         out.file = file;
         for (auto it = terms->begin(); it != terms->end(); ++it)
         {
             if (!it.value().is_string())
             {
                 Log::Error(Concat(file, ": term '", it.key(), "' is not text"));
+                out.reported.insert(it.key());
                 continue;
             }
             out.terms.emplace(it.key(), it.value().get<std::string>());
@@ -100,6 +199,16 @@ int Localization::LoadTables(std::span<const std::string> paths)
         }
         m_tables.push_back(std::move(table));
     }
+    if (const int english = Find("English"); english >= 0)
+    {
+        for (size_t i = 0; i < m_tables.size(); ++i)
+        {
+            if (static_cast<int>(i) != english)
+            {
+                CheckAgainst(m_tables[static_cast<size_t>(english)], m_tables[i]);
+            }
+        }
+    }
     for (int pick : {previous.empty() ? -1 : Find(previous), Find("English"), m_tables.empty() ? -1 : 0})
     {
         if (pick >= 0)
@@ -109,6 +218,42 @@ int Localization::LoadTables(std::span<const std::string> paths)
         }
     }
     return static_cast<int>(m_tables.size());
+}
+
+void Localization::CheckAgainst(const Table& english, Table& table)
+{
+    const auto useEnglish = [&](const std::string& key, const std::string& englishText, std::string_view why)
+    {
+        if (!table.reported.contains(key))
+        {
+            Log::Error(Concat(table.file, ": term '", key, "' ", why, "; the English text is used"));
+        }
+        table.terms.insert_or_assign(key, englishText);
+    };
+    for (const auto& [key, text] : english.terms)
+    {
+        const auto it = table.terms.find(key);
+        if (it == table.terms.end())
+        {
+            useEnglish(key, text, "is missing");
+        }
+        else if (it->second.find(REPLACEMENT_UTF8) != std::string::npos)
+        {
+            useEnglish(key, text, "is not valid UTF-8");
+        }
+        else if (const auto theirs = Placeholders(it->second), ours = Placeholders(text); theirs != ours)
+        {
+            useEnglish(key, text,
+                       Concat("has placeholders ", Joined(theirs), " where English has ", Joined(ours)));
+        }
+    }
+    for (const auto& [key, text] : table.terms)
+    {
+        if (!english.terms.contains(key))
+        {
+            Log::Warning(Concat(table.file, ": term '", key, "' is not in the English table"));
+        }
+    }
 }
 
 int Localization::LoadFolder(std::string_view folder)
@@ -224,6 +369,34 @@ bool Localization::SetLanguage(std::string_view nameOrCode)
         OnLanguageChanged.Raise();
     }
     return true;
+}
+
+const LanguageInfo* Localization::Match(std::string_view what) const
+{
+    if (what.empty())
+    {
+        return nullptr;
+    }
+    if (const int exact = Find(what); exact >= 0)
+    {
+        return &m_tables[static_cast<size_t>(exact)].info;
+    }
+    for (const Table& t : m_tables)
+    {
+        if (EqualsIgnoringCase(t.info.name, what) || EqualsIgnoringCase(t.info.code, what))
+        {
+            return &t.info;
+        }
+    }
+    const std::string code = SystemLocale::LanguageCode(what);
+    for (const Table& t : m_tables)
+    {
+        if (!code.empty() && EqualsIgnoringCase(t.info.code, code))
+        {
+            return &t.info;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<LanguageInfo> Localization::Languages() const

@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -14,20 +15,29 @@ namespace tw
 
 struct LanguageInfo
 {
-    std::string name; // "English"
-    std::string code; // "en"
+    std::string name;       // "English", "Chinese (Simplified)"
+    std::string code;       // "en", "zh-Hans"
+    std::string nativeName; // the language's name in itself: "Deutsch", "简体中文"
 };
 
 // The game's translations: one term table per language, each a content file
 // "<folder>/<Language>.terms.json" of the form
-//   { "language": "English", "code": "en", "terms": { "KEY": "text", ... } }
-// read through the AssetDatabase. One language is current at a time; Translate looks terms up in
-// it. Main thread only.
+//   { "language": "German", "code": "de", "nativeName": "Deutsch", "terms": { "KEY": "text" } }
+// read through the AssetDatabase ("nativeName" is optional and defaults to the name). One language
+// is current at a time; Translate looks terms up in it. Main thread only.
+//
+// English is the reference: every other table is checked against it when loaded. A term that a
+// table lacks, whose {PLACEHOLDERS} differ from the English ones, or whose text is not valid
+// UTF-8 is logged as one line naming the file and the key, and the English text serves for it.
+// Terms that English lacks are kept, with a warning.
 //
 // Bad content never stops the game: a table that cannot be read, or lacks its name, code or terms,
 // is logged as "file: what is wrong" and skipped; a term whose value is not text is logged and
-// skipped; a key the current language lacks translates to the key itself, with one warning per
+// treated as missing; a key that no table has translates to the key itself, with one warning per
 // key and language.
+//
+// Changing the language: the game changes it through DebugOptions::SetLanguage, which raises the
+// event every screen and name follows. SetLanguage here is the layer underneath it.
 class Localization
 {
 public:
@@ -65,6 +75,11 @@ public:
     // The loaded languages, in load order.
     std::vector<LanguageInfo> Languages() const;
 
+    // The loaded language `what` names, most exact first: a name or a code as the tables spell
+    // them, then either regardless of case, then a locale or language tag ("de_DE.UTF-8",
+    // "zh_TW", "pt-BR"; SystemLocale). Null when none does.
+    const LanguageInfo* Match(std::string_view what) const;
+
     // Raised after the current language changed through SetLanguage.
     Event<void()> OnLanguageChanged;
 
@@ -77,9 +92,14 @@ private:
         // Keys looked up and not found, kept so their warning is written once and Translate can
         // hand out a lasting reference to them.
         mutable std::set<std::string, std::less<>> missing;
+        // Keys already logged as broken while reading, so the check against English adds no
+        // second line for them.
+        std::set<std::string, std::less<>> reported;
     };
 
     bool ReadTable(const std::string& path, Table& out) const;
+    // Fills in, from the English table, every term of `table` that is missing or broken.
+    static void CheckAgainst(const Table& english, Table& table);
     const std::string& Missing(std::set<std::string, std::less<>>& missing, std::string_view key,
                                std::string_view language) const;
     int Find(std::string_view nameOrCode) const;

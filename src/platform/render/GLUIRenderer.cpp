@@ -1,6 +1,7 @@
 #include "platform/render/GLUIRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/GLLazyProgram.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 
@@ -15,8 +16,7 @@ namespace
 
 constexpr std::size_t MAX_CACHED_TEXTURES = 16;
 
-const char* const UI_VERTEX = R"(#version 330 core
-precision highp float;
+const char* const UI_VERTEX = R"(precision highp float;
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -42,8 +42,7 @@ void main()
 
 // Modes as UIVertexMode numbers them. Distances are in target pixels, so every edge is
 // antialiased over one pixel whatever the scale.
-const char* const UI_FRAGMENT = R"(#version 330 core
-precision highp float;
+const char* const UI_FRAGMENT = R"(precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
 flat in vec4 v_clip;
@@ -101,24 +100,6 @@ void main()
 }
 )";
 
-GLuint Compile(GLenum type, const char* source)
-{
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok)
-    {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-        Log::Error(Concat("GL shader UI: ", log));
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 } // namespace
 
 std::unique_ptr<GLUIRenderer> GLUIRenderer::Create()
@@ -133,34 +114,18 @@ std::unique_ptr<GLUIRenderer> GLUIRenderer::Create()
 
 bool GLUIRenderer::Initialize()
 {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, UI_VERTEX);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, UI_FRAGMENT);
-    if (vs == 0 || fs == 0)
+    const bool linked = m_program.Ensure({UI_VERTEX}, {UI_FRAGMENT}, "UI",
+                                         [this](unsigned)
+                                         {
+                                             m_targetSize = m_program.Uniform("u_targetSize");
+                                             m_glyphDistance = m_program.Uniform("u_glyphDistance");
+                                             glUniform1i(m_program.Uniform("u_sprites"), 0);
+                                             glUniform1i(m_program.Uniform("u_glyphs"), 1);
+                                         });
+    if (!linked)
     {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
         return false;
     }
-    m_program = glCreateProgram();
-    glAttachShader(m_program, vs);
-    glAttachShader(m_program, fs);
-    glLinkProgram(m_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-    if (!ok)
-    {
-        char log[2048] = {};
-        glGetProgramInfoLog(m_program, sizeof(log) - 1, nullptr, log);
-        Log::Error(Concat("GL program UI: ", log));
-        return false;
-    }
-    m_targetSize = glGetUniformLocation(m_program, "u_targetSize");
-    m_glyphDistance = glGetUniformLocation(m_program, "u_glyphDistance");
-    glUseProgram(m_program);
-    glUniform1i(glGetUniformLocation(m_program, "u_sprites"), 0);
-    glUniform1i(glGetUniformLocation(m_program, "u_glyphs"), 1);
     glUseProgram(0);
 
     glGenVertexArrays(1, &m_vao);
@@ -218,7 +183,6 @@ GLUIRenderer::~GLUIRenderer()
     glDeleteBuffers(1, &m_vbo);
     glDeleteBuffers(1, &m_ibo);
     glDeleteVertexArrays(1, &m_vao);
-    glDeleteProgram(m_program);
 }
 
 unsigned GLUIRenderer::TextureFor(const Texture* texture, const TextureOf& textureOf)
@@ -318,7 +282,7 @@ void GLUIRenderer::Draw(const UIDrawData& ui, const FramebufferOf& framebufferOf
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_iboCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), ui.indices.data());
 
-    glUseProgram(m_program);
+    glUseProgram(m_program.Id());
     glUniform1f(m_glyphDistance, ui.glyphs.distanceField ? 1.0f : 0.0f);
     UploadGlyphs(ui.glyphs);
     glDisable(GL_DEPTH_TEST);

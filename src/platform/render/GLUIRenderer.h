@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/GLLazyProgram.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/UIDrawData.h"
 
@@ -52,7 +53,7 @@ private:
     unsigned TextureFor(const Texture* texture, const TextureOf& textureOf);
     void UploadGlyphs(const UIGlyphAtlasView& glyphs);
 
-    unsigned m_program = 0;
+    GLLazyProgram m_program;
     int m_targetSize = -1, m_glyphDistance = -1;
     unsigned m_vao = 0, m_vbo = 0, m_ibo = 0;
     std::size_t m_vboCapacity = 0, m_iboCapacity = 0;

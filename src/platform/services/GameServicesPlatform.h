@@ -59,6 +59,9 @@ public:
                                 ReportCallback onComplete) = 0;
     // Opens the provider's achievements view; nothing while signed out.
     virtual void ShowAchievementsView() = 0;
+    // Forgets every achievement's progress (the developer options' reset of the player's
+    // progress). A provider that cannot reset keeps them; the default does nothing.
+    virtual void ResetAchievements() {}
 
     EventSink<void()> OnSignedOut() { return m_onSignedOut; }
 

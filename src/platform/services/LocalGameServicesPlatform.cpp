@@ -132,6 +132,12 @@ void LocalGameServicesPlatform::ReportProgress(std::string_view achievementId, d
     answer(m_table->Write(record));
 }
 
+void LocalGameServicesPlatform::ResetAchievements()
+{
+    m_records.clear();
+    m_table->DeleteAll();
+}
+
 void LocalGameServicesPlatform::ShowAchievementsView()
 {
     if (m_authenticated)

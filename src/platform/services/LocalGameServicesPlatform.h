@@ -43,6 +43,8 @@ public:
 
     void ReportProgress(std::string_view achievementId, double percent, ReportCallback onComplete) override;
     void ShowAchievementsView() override;
+    // Every achievement back to progress 0 and locked, in memory and in the table.
+    void ResetAchievements() override;
 
     // Raised by ShowAchievementsView while signed in.
     EventSink<void()> OnShowAchievementsView() { return m_onShowAchievementsView; }

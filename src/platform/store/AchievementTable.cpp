@@ -201,6 +201,21 @@ std::vector<AchievementRecord> AchievementTable::ReadFile(const std::filesystem:
     return records;
 }
 
+bool AchievementTable::DeleteAll()
+{
+    if (m_database == nullptr)
+    {
+        return true;
+    }
+    if (!Exec(m_database->db, "DELETE FROM achievements"))
+    {
+        Log::Error(
+            Concat(m_path.string(), ": cannot reset the achievements: ", sqlite3_errmsg(m_database->db)));
+        return false;
+    }
+    return true;
+}
+
 bool AchievementTable::Write(const AchievementRecord& record)
 {
     if (m_database == nullptr)

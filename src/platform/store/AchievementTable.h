@@ -19,8 +19,8 @@ struct AchievementRecord
 
 // The local provider's achievements, in their own table of the settings store's database file:
 // achievements(id TEXT PRIMARY KEY, percent, unlocked_at). The settings table is left alone, so
-// deleting every setting (the player's progress reset) keeps the achievements, as an online
-// provider keeps them.
+// deleting every setting keeps the achievements; only DeleteAll (the developer options' reset of
+// the player's progress) clears them.
 //
 // Durability: Write puts one record in ONE transaction (WAL journal, synchronous=FULL); once it
 // returns true the record survives a crash, and a process killed during the write leaves the
@@ -57,6 +57,9 @@ public:
     // Stores `record`, replacing the row of the same id. False (logged) when the write failed;
     // a memory-only table keeps nothing and returns true.
     bool Write(const AchievementRecord& record);
+    // Removes every record in one transaction. False (logged) when the write failed; a
+    // memory-only table returns true.
+    bool DeleteAll();
 
     bool IsFileBacked() const { return m_database != nullptr; }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "services/DeepLinks.h"
+#include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
 
 namespace tw
@@ -28,6 +29,16 @@ void CompanySplashScreen::Awake()
         Log::Error(Concat(GetGameObject().Name(), ": the splash has no skip button; it leaves after ",
                           SKIP_DELAY, " s"));
     }
+}
+
+void CompanySplashScreen::Start()
+{
+    BackButtonChain::RegisterScreen(*this,
+                                    [this]
+                                    {
+                                        Skip();
+                                        return true;
+                                    });
 }
 
 void CompanySplashScreen::Show()

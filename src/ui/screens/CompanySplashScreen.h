@@ -24,6 +24,8 @@ public:
     static void Describe(TypeDescriptor<CompanySplashScreen>& d);
 
     void Awake() override;
+    // Joins the back action: back on the splash leaves it as a tap would.
+    void Start() override;
 
     void Show() override;
     // Leaves the screen unless it is already leaving.

@@ -2,11 +2,11 @@
 
 #include "data/RealitySectionLock.h"
 #include "game/GameController.h"
-#include "input/HardwareBackButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
 
 #include <utility>
@@ -57,8 +57,7 @@ void SectionSelectScreen::CaptureDefaults()
     {
         m_popupRootX = root->AnchoredPosition().x;
     }
-    HardwareBackButton::RegisterListener([self = Ref<SectionSelectScreen>(this)]
-                                         { return self && self->HandleBackPressed(); });
+    BackButtonChain::RegisterScreen(*this, [this] { return HandleBackPressed(); });
 }
 
 void SectionSelectScreen::Start()

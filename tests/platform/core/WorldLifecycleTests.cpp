@@ -47,8 +47,8 @@ constexpr float FRAME = 1.0f / 60.0f;
 
 TEST(WorldLifecycle, FirstFrameOrderIsAwakeEnableStartFixedUpdateLate)
 {
+    std::vector<std::string> journal; // outlives the world, whose teardown still notifies
     World world;
-    std::vector<std::string> journal;
     world.CreateObject("a")->AddComponent<Recorder>(journal, "a");
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}))
         << "Awake and OnEnable run on add";
@@ -59,8 +59,8 @@ TEST(WorldLifecycle, FirstFrameOrderIsAwakeEnableStartFixedUpdateLate)
 
 TEST(WorldLifecycle, InactiveObjectAwakesOnlyWhenActivated)
 {
+    std::vector<std::string> journal; // outlives the world, whose teardown still notifies
     World world;
-    std::vector<std::string> journal;
     GameObject* parent = world.CreateObject("parent");
     parent->SetActive(false);
     GameObject* child = world.CreateObject("child");
@@ -81,8 +81,8 @@ TEST(WorldLifecycle, InactiveObjectAwakesOnlyWhenActivated)
 
 TEST(WorldLifecycle, DestructionIsDeferredToTheEndOfTheFrameAndRefsReadNone)
 {
+    std::vector<std::string> journal; // outlives the world, whose teardown still notifies
     World world;
-    std::vector<std::string> journal;
     GameObject* a = world.CreateObject("a");
     GameObject* child = world.CreateObject("child");
     child->GetTransform().SetParent(&a->GetTransform());
@@ -112,8 +112,8 @@ TEST(WorldLifecycle, DestructionIsDeferredToTheEndOfTheFrameAndRefsReadNone)
 
 TEST(WorldLifecycle, ComponentAddedDuringUpdateStartsNextFrame)
 {
+    std::vector<std::string> journal; // outlives the world, whose teardown still notifies
     World world;
-    std::vector<std::string> journal;
     auto* spawner = world.CreateObject("s")->AddComponent<Recorder>(journal, "s");
     world.Step(FRAME);
     bool spawned = false;
@@ -135,14 +135,50 @@ TEST(WorldLifecycle, ComponentAddedDuringUpdateStartsNextFrame)
 
 TEST(WorldLifecycle, LoadBatchAwakesAfterEveryObjectExists)
 {
+    std::vector<std::string> journal; // outlives the world, whose teardown still notifies
     World world;
-    std::vector<std::string> journal;
     world.BeginLoadBatch();
     world.CreateObject("a")->AddComponent<Recorder>(journal, "a");
     world.CreateObject("b")->AddComponent<Recorder>(journal, "b");
     EXPECT_TRUE(journal.empty());
     world.EndLoadBatch();
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+// Shutdown must notify like any other destruction: components leave the registries they joined
+// in OnEnable, and a handler that keeps re-creating objects cannot keep the world from ending.
+TEST(WorldLifecycle, DestroyingEverythingNotifiesChildrenInsideTheirParentsAndEnds)
+{
+    std::vector<std::string> journal;
+    {
+        World world;
+        GameObject* parent = world.CreateObject("p");
+        parent->AddComponent<Recorder>(journal, "p");
+        GameObject* child = world.CreateObject("c");
+        child->GetTransform().SetParent(&parent->GetTransform());
+        child->AddComponent<Recorder>(journal, "c");
+        world.CreateObject("inactive")->SetActive(false);
+        journal.clear();
+        world.DestroyAllObjects();
+        EXPECT_EQ(journal,
+                  (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "c.OnDestroy", "p.OnDestroy"}));
+        EXPECT_TRUE(world.Objects().empty());
+    }
+
+    test::LogCapture log;
+    World world;
+    GameObject* stubborn = world.CreateObject("stubborn");
+    struct Respawner : Component
+    {
+        void OnDestroy() override
+        {
+            GetGameObject().GetWorld().CreateObject("again")->AddComponent<Respawner>();
+        }
+    };
+    stubborn->AddComponent<Respawner>();
+    world.DestroyAllObjects();
+    EXPECT_TRUE(world.Objects().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "deleted without notifications"));
 }
 
 TEST(WorldFrameLoop, FixedStepsFollowScaledTimeAndAreCapped)

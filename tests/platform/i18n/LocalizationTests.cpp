@@ -85,25 +85,87 @@ TEST_F(LocalizationTest, ChangesLanguageByNameOrCode)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no language 'Klingon'; loaded: English (en), German (de)"));
 }
 
-TEST_F(LocalizationTest, MissingTermGivesTheKeyWithOneWarningPerKeyAndLanguage)
+TEST_F(LocalizationTest, ATermATableLacksIsEnglishAndAKeyNoTableHasIsTheKey)
 {
-    localization.LoadFolder();
-    localization.SetLanguage("German");
     test::LogCapture log;
+    localization.LoadFolder();
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error, "Localisation/German.terms.json: term 'AREA' is missing; the English text is used"));
+    localization.SetLanguage("German");
+    EXPECT_EQ(localization.Translate("AREA"), "Area");
+    EXPECT_EQ(localization.Translate("LEVEL"), "Stufe");
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_EQ(localization.Translate("AREA"), "AREA");
+        EXPECT_EQ(localization.Translate("GOLD_RUN"), "GOLD_RUN");
     }
-    EXPECT_EQ(localization.Translate("GOLD_RUN"), "GOLD_RUN");
-    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no term 'AREA' in German"));
-    localization.SetLanguage("English");
-    EXPECT_EQ(localization.Translate("AREA"), "Area");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "one warning per key and language";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no term 'GOLD_RUN' in German"));
     EXPECT_FALSE(localization.HasTerm("GOLD_RUN"));
 
     const std::string temporary = "SCRATCH";
     const std::string& kept = localization.Translate(std::string_view(temporary));
     EXPECT_NE(kept.data(), temporary.data()) << "a missing key is handed back as the localisation's own copy";
+}
+
+TEST_F(LocalizationTest, BrokenTermsFallBackToEnglishWithOneLineNamingFileAndKey)
+{
+    Write("English", R"({"language": "English", "code": "en", "terms": {"LOCKED": "Finish {AREA_NAME} first",
+        "UNLOCKED": "Unlocked {DATE}", "OK": "OK", "LEVEL": "Level", "AREA": "Area", "PAIR": "{A} and {B}"}})");
+    // Terms in the wrong order of placeholders are fine; a renamed, lost or half-written one is not.
+    Write("German", "{\"language\": \"German\", \"code\": \"de\", \"terms\": {"
+                    "\"LOCKED\": \"Beende {BEREICH} zuerst\", \"UNLOCKED\": \"Freigeschaltet {DATE\", "
+                    "\"OK\": \"O\xC3K\", \"LEVEL\": 7, \"PAIR\": \"{B} und {A}\", \"EXTRA\": \"mehr\"}}");
+    test::LogCapture log;
+    ASSERT_EQ(localization.LoadFolder(), 2);
+    localization.SetLanguage("German");
+    EXPECT_EQ(localization.Translate("LOCKED"), "Finish {AREA_NAME} first");
+    EXPECT_EQ(localization.Translate("UNLOCKED"), "Unlocked {DATE}");
+    EXPECT_EQ(localization.Translate("OK"), "OK") << "bytes that are not UTF-8";
+    EXPECT_EQ(localization.Translate("LEVEL"), "Level");
+    EXPECT_EQ(localization.Translate("AREA"), "Area");
+    EXPECT_EQ(localization.Translate("PAIR"), "{B} und {A}");
+    EXPECT_EQ(localization.Translate("EXTRA"), "mehr");
+    const std::string file = "Localisation/German.terms.json: term ";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file + "'LOCKED' has placeholders {BEREICH} where English has "
+                                                     "{AREA_NAME}; the English text is used"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file + "'UNLOCKED' has placeholders unpaired braces"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file + "'OK' is not valid UTF-8"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file + "'LEVEL' is not text"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file + "'AREA' is missing"));
+    EXPECT_EQ(log.Errors(), 5) << "one line per broken term";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, file + "'EXTRA' is not in the English table"));
+}
+
+TEST_F(LocalizationTest, MatchTakesNamesCodesAnyCaseAndLocales)
+{
+    Write(
+        "Chinese",
+        R"j({"language": "Chinese (Traditional)", "code": "zh-Hant", "nativeName": "繁體中文", "terms": {}})j");
+    localization.LoadFolder();
+    const struct
+    {
+        std::string_view what;
+        std::string_view name; // empty: no match
+    } cases[] = {
+        {"German", "German"},
+        {"de", "German"},
+        {"GERMAN", "German"},
+        {"DE", "German"},
+        {"de_AT.UTF-8", "German"},
+        {"zh-Hant", "Chinese (Traditional)"},
+        {"zh_TW", "Chinese (Traditional)"},
+        {"zh_CN", ""},
+        {"Klingon", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        const LanguageInfo* info = localization.Match(c.what);
+        EXPECT_EQ(info ? std::string_view(info->name) : std::string_view(), c.name) << c.what;
+    }
+    EXPECT_EQ(localization.Match("zh-Hant")->nativeName, "繁體中文");
+    EXPECT_EQ(localization.Match("de")->nativeName, "German") << "without a native name, the name";
 }
 
 TEST_F(LocalizationTest, BadTablesAreLoggedAndSkipped)
@@ -124,7 +186,7 @@ TEST_F(LocalizationTest, BadTablesAreLoggedAndSkipped)
     EXPECT_TRUE(
         log.Contains(LogLevel::Error, "Localisation/Twin.terms.json: language 'Deutsch' (de) clashes"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Localisation/Odd.terms.json: term 'LEVEL' is not text"));
-    EXPECT_EQ(log.Errors(), 6);
+    EXPECT_EQ(log.Errors(), 7) << "and German's missing AREA";
     localization.SetLanguage("it");
     EXPECT_EQ(localization.Translate("AREA"), "Zona") << "the good terms of a table load";
 }

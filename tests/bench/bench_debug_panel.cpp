@@ -1,0 +1,110 @@
+// The developer panel: open over the booted game (its stats and the Gameplay options shown, the
+// way it opens), on SDL's offscreen driver (Mesa's software rasteriser), 1280x720.
+//
+//   debug_panel_frame_ms  main-thread processor time per frame of building and submitting the
+//                         open panel, beside the game's own frame (goal <= 1.5)
+
+#include "app/DeveloperPanel.h"
+#include "debug/DebugOptions.h"
+#include "game/GameController.h"
+#include "game/GameTypes.h"
+#include "game/GameWorldBuilder.h"
+#include "platform/core/World.h"
+#include "platform/device/Screen.h"
+#include "platform/i18n/Localization.h"
+#include "platform/render/GLRenderBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/UISystem.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <epoxy/gl.h>
+
+namespace
+{
+using namespace tw;
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr int WARM_UP_FRAMES = 30;
+constexpr int FRAMES = 300;
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+int main()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowSettings settings;
+    settings.width = WIDTH;
+    settings.height = HEIGHT;
+    settings.mode = WindowMode::Offscreen;
+    settings.vsync = false;
+    auto window = Window::Create(settings);
+    auto backend = window ? GLRenderBackend::Create() : nullptr;
+    if (!backend)
+    {
+        std::fprintf(stderr, "bench_debug_panel: no GL context on the offscreen driver\n");
+        return 1;
+    }
+    Renderer renderer(std::move(backend));
+    renderer.SetScreenSize(WIDTH, HEIGHT);
+    Screen::SetSize(WIDTH, HEIGHT);
+
+    RegisterGameTypes();
+    DebugOptions::OnStartup();
+    Localization::Instance().LoadFolder("Localisation");
+
+    World world;
+    world.MakeCurrent();
+    SceneLoader::Install(world);
+    {
+        GameSystems systems = GameWorldBuilder(world).Build();
+        systems.ui->SetRenderer(&renderer);
+        DeveloperPanel panel(window->NativeHandle(), SDL_GL_GetCurrentContext(), &renderer);
+        panel.SetOpen(true);
+        CameraData camera;
+        camera.backgroundColor = Color::Black();
+        double panelSeconds = 0.0;
+        auto frame = [&]
+        {
+            world.Step(FRAME);
+            renderer.BeginFrame();
+            renderer.AddCamera(camera);
+            renderer.EndFrame();
+            const double t0 = ThreadCpuSeconds();
+            panel.Draw(world);
+            panelSeconds += ThreadCpuSeconds() - t0;
+            glFinish();
+        };
+        auto* controller = world.CreateObject("GameController")->AddComponent<GameController>();
+        for (int i = 0; i < WARM_UP_FRAMES || !controller->Loaded(); ++i)
+        {
+            frame();
+            if (i > 300)
+            {
+                std::fprintf(stderr, "bench_debug_panel: the game did not boot\n");
+                return 1;
+            }
+        }
+        panelSeconds = 0.0;
+        for (int i = 0; i < FRAMES; ++i)
+        {
+            frame();
+        }
+        std::printf("debug_panel_frame_ms %.3f\n", panelSeconds * 1000.0 / FRAMES);
+        world.DestroyAllObjects();
+    }
+    return 0;
+}
