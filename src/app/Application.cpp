@@ -352,11 +352,11 @@ int Application::RunWindowed()
         }
         const float dt = fixedFrames ? m_options.dt : m_frontEnd->FrameTime();
         m_world->Step(dt);
+        ReturnInputAfterReplay();
         if (m_arPlacement)
         {
             m_arPlacement->Update();
         }
-        ReturnInputAfterReplay();
         if (m_levelWatcher)
         {
             m_levelWatcher->Update(*m_world, dt);
@@ -389,11 +389,11 @@ int Application::RunHeadless()
             break;
         }
         m_world->Step(dt);
+        ReturnInputAfterReplay();
         if (m_arPlacement)
         {
             m_arPlacement->Update();
         }
-        ReturnInputAfterReplay();
         // One line per second of physics, for comparing runs of different builds.
         constexpr uint64_t STEPS_PER_HASH = 60;
         const uint64_t step = m_physicsSystem->Physics().StepCount();

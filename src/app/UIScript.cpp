@@ -16,8 +16,8 @@ namespace tw
 namespace
 {
 
-constexpr const char* COMMAND_NAMES[] = {"wait",  "wait-screen", "wait-popup",  "click",      "click-text",
-                                         "press", "key",         "expect-text", "screenshot", "dump"};
+constexpr const char* COMMAND_NAMES[] = {"wait", "wait-screen", "wait-popup", "click", "click-text", "press",
+                                         "key",  "expect-text", "screenshot", "dump",  "focus"};
 static_assert(std::size(COMMAND_NAMES) == static_cast<size_t>(UIScript::Command::NumCommands));
 
 struct KeyName
@@ -210,6 +210,8 @@ std::string ParseLine(std::string_view line, UIScript::Step& step)
             return "screenshot FILE";
         case Command::Dump:
             return "dump";
+        case Command::Focus:
+            return "focus in|out";
         case Command::NumCommands:
             break;
         }
@@ -331,6 +333,16 @@ std::string ParseLine(std::string_view line, UIScript::Step& step)
                 return Concat("bad key action '", *action, "': expected down or up");
             }
         }
+        break;
+    }
+    case Command::Focus:
+    {
+        const auto word = requiredWord();
+        if (!word || (*word != "in" && *word != "out"))
+        {
+            return Concat("expected in or out (", usage, ")");
+        }
+        step.focused = *word == "in";
         break;
     }
     case Command::Dump:

@@ -23,6 +23,7 @@ namespace tw
 //   expect-text PATH TEXT   a text on PATH or below it contains TEXT
 //   screenshot FILE         a PNG of the frame
 //   dump                    the active UI tree: paths, texts, which objects are clickable
+//   focus in|out            the window gains or loses the focus (as when the player switches away)
 //
 // A word may be written in double quotes to hold spaces; TEXT is the rest of the line (quotes
 // around all of it are dropped). Parsing checks everything that can be checked without the game:
@@ -42,6 +43,7 @@ public:
         ExpectText,
         Screenshot,
         Dump,
+        Focus,
         NumCommands
     };
     enum class KeyAction
@@ -64,6 +66,7 @@ public:
         int value = 0;        // wait-screen: the ScreenType; wait-popup: the Popups::Type
         Key key = Key::None;
         KeyAction keyAction = KeyAction::Tap;
+        bool focused = true; // focus: in (true) or out
     };
 
     // Parses the whole text; stops at the first bad line.

@@ -163,7 +163,7 @@ UIScriptRunner::Outcome UIScriptRunner::Run(World& world, const UIScript::Step& 
     using Command = UIScript::Command;
     UIController* ui = Controller(world);
     if (!ui && step.command != Command::Wait && step.command != Command::Key &&
-        step.command != Command::Screenshot)
+        step.command != Command::Screenshot && step.command != Command::Focus)
     {
         return Fail("there is no UI");
     }
@@ -221,6 +221,9 @@ UIScriptRunner::Outcome UIScriptRunner::Run(World& world, const UIScript::Step& 
         return Outcome::Done;
     case Command::Dump:
         m_output(DumpTree(ui->GetGameObject()));
+        return Outcome::Done;
+    case Command::Focus:
+        world.SendApplicationFocus(step.focused);
         return Outcome::Done;
     case Command::NumCommands:
         break;

@@ -9,13 +9,20 @@ namespace tw
 
 void HideIfARNotSupported::Start()
 {
+    // Subscribed before hiding: an inactive object still hears the session's state changes.
+    m_sessionStateConnection =
+        ARSystemManager::OnARSessionStateChanged.Subscribe([this](ARSessionState) { Apply(); });
     Apply();
-    m_connection = ARSystemManager::OnARSessionStateChanged.Subscribe([this](ARSessionState) { Apply(); });
 }
 
 void HideIfARNotSupported::Apply()
 {
     GetGameObject().SetActive(AR::IsSupported());
+}
+
+void HideIfARNotSupported::OnDestroy()
+{
+    m_sessionStateConnection.Disconnect();
 }
 
 } // namespace tw

@@ -7,20 +7,21 @@
 namespace tw
 {
 
-// On the AR toggle's object: from its first frame on, the object is active exactly when the
-// platform supports AR, checked again at every session-state change.
+// Keeps its own object active exactly while AR::IsSupported() holds: set on its first frame and
+// again on every AR session-state change. It carries the level intro's AR toggle, the only way
+// into AR mode, so a build without AR support never shows it.
 class HideIfARNotSupported : public Component
 {
 public:
     void Start() override;
-    void OnDestroy() override { m_connection.Disconnect(); }
+    void OnDestroy() override;
 
     static void Describe(TypeDescriptor<HideIfARNotSupported>&) {}
 
 private:
     void Apply();
 
-    ScopedConnection m_connection;
+    ScopedConnection m_sessionStateConnection;
 };
 
 } // namespace tw

@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Ray.h"
 #include "platform/ui/EventSystem.h"
+#include "ui/screens/PauseScreen.h"
 
 #include <algorithm>
 
@@ -100,27 +101,6 @@ void InteractiveElementController::Released(InteractiveElementType type)
     }
 }
 
-void InteractiveElementController::ApplyArrowKeys(const InputSystem& input)
-{
-    const struct
-    {
-        Key key;
-        InteractiveElementType type;
-    } bindings[] = {{Key::LeftArrow, InteractiveElementType::Red},
-                    {Key::RightArrow, InteractiveElementType::Blue}};
-    for (const auto& binding : bindings)
-    {
-        if (input.WasPressedThisFrame(binding.key))
-        {
-            Pressed(binding.type);
-        }
-        if (input.WasReleasedThisFrame(binding.key))
-        {
-            Released(binding.type);
-        }
-    }
-}
-
 void InteractiveElementController::OnPauseToggled(bool paused)
 {
     if (paused)
@@ -198,6 +178,8 @@ void InteractiveElementController::Awake()
     m_levelConnections[3] =
         Level::OnLevelFail.Subscribe([this](Level& level) { ReleaseButtonsAndLockInput(level); });
     m_levelConnections[4] = Level::OnLevelReset.Subscribe([this](Level& level) { HandleLevelReset(level); });
+    m_pauseConnection =
+        PauseScreen::OnPauseToggled.Subscribe([this](bool paused) { OnPauseToggled(paused); });
 }
 
 void InteractiveElementController::Update()

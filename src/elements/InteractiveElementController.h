@@ -27,9 +27,9 @@ struct Ray;
 // everything. While locked, Pressed, Released and touch toggling do nothing at all.
 //
 // Who calls what:
-// - Pressed/Released (or SetButtonState): the HUD's two buttons, the arrow keys (ApplyArrowKeys,
-//   left = RED, right = BLUE) and replays.
-// - OnPauseToggled: the pause screen's toggle event.
+// - Pressed/Released (or SetButtonState): the HUD's two buttons (pointer, arrow keys, shoulder
+//   buttons) and replays through them.
+// - OnPauseToggled: the pause screen's toggle event, subscribed at Awake.
 // - The level's static events are subscribed at Awake and stay connected for the controller's
 //   life. Every frame (Update) touches that began are cast into the level (touch toggling).
 class InteractiveElementController : public Component
@@ -63,9 +63,6 @@ public:
     {
         pressed ? Pressed(type) : Released(type);
     }
-    // Left arrow acts as RED, right arrow as BLUE: presses and releases of this frame.
-    void ApplyArrowKeys(const InputSystem& input);
-
     void OnPauseToggled(bool paused);
 
     // Touch toggling: the ray from the main camera through a screen pixel (bottom-left origin),
@@ -97,6 +94,7 @@ private:
     std::vector<Ref<InteractiveElement>> m_elements;
     bool m_inputLocked = true;
     std::array<ScopedConnection, 5> m_levelConnections;
+    ScopedConnection m_pauseConnection;
 };
 
 } // namespace tw

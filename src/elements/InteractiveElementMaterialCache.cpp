@@ -5,6 +5,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/AssetDatabase.h"
+#include "ui/AccessibilitySettings.h"
 
 namespace tw
 {
@@ -13,6 +14,25 @@ std::shared_ptr<Material> InteractiveElementMaterialCache::s_blue;
 std::shared_ptr<Material> InteractiveElementMaterialCache::s_blueActivated;
 std::shared_ptr<Material> InteractiveElementMaterialCache::s_red;
 std::shared_ptr<Material> InteractiveElementMaterialCache::s_redActivated;
+
+namespace
+{
+// The high-contrast outline: near white, whole strength.
+constexpr Color HIGH_CONTRAST_RIM{0.96f, 0.97f, 1.0f, 1.0f};
+constexpr Color NO_RIM{0.0f, 0.0f, 0.0f, 0.0f};
+} // namespace
+
+void InteractiveElementMaterialCache::RefreshHighContrast()
+{
+    const Color rim = AccessibilitySettings::HighContrast() ? HIGH_CONTRAST_RIM : NO_RIM;
+    for (const std::shared_ptr<Material>* material : {&s_blue, &s_blueActivated, &s_red, &s_redActivated})
+    {
+        if (*material)
+        {
+            (*material)->SetRim(rim);
+        }
+    }
+}
 
 const std::shared_ptr<Material>& InteractiveElementMaterialCache::GetMaterial(InteractiveElementType type,
                                                                               bool activated)
@@ -79,6 +99,10 @@ InteractiveElementMaterialCache::LoadMaterial(std::shared_ptr<Material>& materia
     if (!material)
     {
         material = AssetDatabase::Instance().Load<Material>(path);
+        // The switch reaches the materials already in use at once.
+        static ScopedConnection s_highContrast =
+            AccessibilitySettings::OnChanged().Subscribe([] { RefreshHighContrast(); });
+        RefreshHighContrast();
     }
     return material;
 }

@@ -180,8 +180,10 @@ Routine GameController::Boot()
     }
     if (UIController* ui = GetUIController(); ui && s_createdOnDemand)
     {
-        // A scene started by itself shows no screen that would fade the panel out: uncover it.
+        // A scene started by itself shows no screen that would fade the panel out: uncover it,
+        // and put away the menus, which would otherwise all stand over the level.
         ui->HideFadePanel();
+        ui->ShowScreen(UIController::ScreenType::NumScreens);
     }
     m_loadPhase = 5;
     co_await NextFrame{};
@@ -219,15 +221,6 @@ void GameController::Update()
                                : UIController::ScreenType::CompanySplash);
         }
         m_shownFirstScreen = true;
-    }
-    // Until the HUD's buttons exist, the arrow keys are RED (left) and BLUE (right).
-    if (InteractiveElementController* elements = GetInteractiveElementController())
-    {
-        elements->ApplyArrowKeys(InputSystem::Current());
-    }
-    if (Level* level = CurrentLevel(); level && level->Running() && InputUtility::WasPressedThisFrame(Key::R))
-    {
-        RestartLevel();
     }
 }
 

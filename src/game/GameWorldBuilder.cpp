@@ -25,8 +25,8 @@
 namespace tw
 {
 
+GameSystems::GameSystems() = default;
 GameSystems::GameSystems(GameSystems&&) noexcept = default;
-GameSystems& GameSystems::operator=(GameSystems&&) noexcept = default;
 
 GameSystems::~GameSystems()
 {
@@ -69,6 +69,13 @@ GameSystems::~GameSystems()
         world->RemoveSystem(tweens.get());
         tweens.reset();
     }
+}
+
+void GameSystems::Reset()
+{
+    // The moved-to copy tears down in order as it goes out of scope; this one keeps nothing.
+    GameSystems doomed(std::move(*this));
+    world = nullptr;
 }
 
 GameWorldBuilder::GameWorldBuilder(World& world) : m_world(world) {}

@@ -21,10 +21,14 @@ class World;
 // exist), then the systems in the reverse of their order, each leaving the world.
 struct GameSystems
 {
-    GameSystems() = default;
+    GameSystems();
     GameSystems(GameSystems&&) noexcept;
-    GameSystems& operator=(GameSystems&&) noexcept;
+    // Assigning over live systems would skip the ordered teardown; Reset first, then build anew.
+    GameSystems& operator=(GameSystems&&) = delete;
     ~GameSystems();
+    // Destroys the world's objects and then the systems, as the destructor does, and leaves this
+    // empty.
+    void Reset();
 
     World* world = nullptr;
     std::unique_ptr<TweenSystem> tweens;

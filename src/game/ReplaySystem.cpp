@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "tutorials/Tutorials.h"
+#include "ui/screens/InteractiveElementButton.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,19 @@ using Type = InteractiveElement::InteractiveElementType;
 constexpr Type BUTTONS[2] = {Type::Blue, Type::Red};
 // Replays compare time left to the hundredth they store.
 constexpr float TIME_TOLERANCE = 0.011f;
+
+// A recorded press lands where the player's would: on the HUD's button of that colour, so the
+// button's own listeners (the tutorials) hear it too. A world without the HUD (tools, tests
+// without a UI) hands it to the element controller directly.
+void PressOrRelease(InteractiveElementController& controller, Type type, bool press)
+{
+    if (InteractiveElementButton* button = InteractiveElementButton::FindActive(type))
+    {
+        press ? button->OnDown() : button->OnUp();
+        return;
+    }
+    press ? controller.Pressed(type) : controller.Released(type);
+}
 } // namespace
 
 ReplaySystem::ReplaySystem(Mode mode, std::filesystem::path file, Replay replay)
@@ -149,10 +163,9 @@ void ReplaySystem::BeginFrame(World& world)
         switch (event.action)
         {
         case ReplayEvent::Action::Press:
-            controller->Pressed(event.red ? Type::Red : Type::Blue);
-            break;
         case ReplayEvent::Action::Release:
-            controller->Released(event.red ? Type::Red : Type::Blue);
+            PressOrRelease(*controller, event.red ? Type::Red : Type::Blue,
+                           event.action == ReplayEvent::Action::Press);
             break;
         case ReplayEvent::Action::Toggle:
         {

@@ -14,7 +14,6 @@
 #include "level/EndOfLevelSequence.h"
 #include "level/LevelAudio.h"
 #include "level/LevelCameras.h"
-#include "level/LevelStatusLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -59,11 +58,6 @@ Level::~Level() = default;
 void Level::Awake()
 {
     m_levelAudio = GetGameObject().AddComponent<LevelAudio>();
-    // Time left and balls to go on screen until the HUD shows them.
-    if (GetGameObject().GetComponent<LevelStatusLine>() == nullptr)
-    {
-        GetGameObject().AddComponent<LevelStatusLine>();
-    }
     m_levelCameras = GetGameObject().GetComponentInChildren<LevelCameras>(true);
 }
 
@@ -187,8 +181,8 @@ void Level::TimerCountdownComplete()
     GameController* controller = GameController::Instance();
     GameData* gameData = controller ? controller->GetGameData() : nullptr;
     TutorialData* tutorials = gameData ? gameData->GetTutorialData() : nullptr;
-    // A pending tutorial is run by whoever listens (the HUD); with no listener, play starts.
-    if (tutorials && tutorials->TutorialPendingForLevel(m_levelData.get()) && s_onTutorialStart.HasHandlers())
+    // The HUD runs a pending tutorial and calls back when it is done.
+    if (tutorials && tutorials->TutorialPendingForLevel(m_levelData.get()))
     {
         Ref<Level> self = this;
         s_onTutorialStart.Raise(tutorials, Cameras(), TUTORIAL_TIME,

@@ -18,6 +18,7 @@
 #include "platform/scene/AssetDatabase.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/tween/TweenService.h"
+#include "ui/screens/PauseScreen.h"
 #include "util/SceneObjectExtension.h"
 
 #include <optional>
@@ -74,6 +75,8 @@ void LevelAudio::Awake()
         Level::OnCountdownStart.Subscribe([this](Level& level) { HandleCountdownStart(level); });
     m_continueGameplayStartConnection =
         Level::OnLevelContinueGameplayStart.Subscribe([this](Level& level) { ResetLevelFx(level); });
+    m_pauseToggledConnection =
+        PauseScreen::OnPauseToggled.Subscribe([this](bool paused) { OnPauseToggled(paused); });
 }
 
 void LevelAudio::OnDestroy()
@@ -89,6 +92,7 @@ void LevelAudio::Unsubscribe()
     m_levelEndConnection.Disconnect();
     m_countdownStartConnection.Disconnect();
     m_continueGameplayStartConnection.Disconnect();
+    m_pauseToggledConnection.Disconnect();
 }
 
 bool LevelAudio::RunsWithoutChosenLevel() const

@@ -29,7 +29,8 @@ class LevelSoundGroupCreator;
 //
 // - Awake: when the scene runs without a chosen level (no game controller, or one without
 //   CurrentLevelData), creates the game-wide audio: the game-wide groups, the "Music" playlist,
-//   playing. Then subscribes to the level events (init, reset, countdown, end, continue).
+//   playing. Then subscribes to the level events (init, reset, countdown, end, continue) and to
+//   the pause screen's OnPauseToggled.
 // - Update: while the time scale is below 1, "LevelFxPitch" = 0.5 + 0.5 x time scale (0.55 at
 //   0.1, 0.5 at 0); likewise whenever the pause toggles (OnPauseToggled). Returning to 1 leaves the pitch
 //   where it was: the next reset, or play resuming after a continue, sets it back to 1 and the volume to 0
@@ -121,6 +122,7 @@ private:
     ScopedConnection m_levelEndConnection;
     ScopedConnection m_countdownStartConnection;
     ScopedConnection m_continueGameplayStartConnection;
+    ScopedConnection m_pauseToggledConnection;
 };
 
 } // namespace tw

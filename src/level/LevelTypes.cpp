@@ -8,7 +8,6 @@
 #include "level/LevelCamera.h"
 #include "level/LevelCameras.h"
 #include "level/LevelSoundGroupCreator.h"
-#include "level/LevelStatusLine.h"
 #include "level/ResetABall.h"
 #include "level/ResetTransformWithLevelReset.h"
 #include "level/RigidBodyRotateRotateAnimation.h"
@@ -34,7 +33,6 @@ void RegisterLevelTypes()
     registry.RegisterComponent<LevelCameras>("LevelCameras");
     registry.RegisterComponent<LevelAudio>("LevelAudio");
     registry.RegisterComponent<LevelSoundGroupCreator>("LevelSoundGroupCreator");
-    registry.RegisterComponent<LevelStatusLine>("LevelStatusLine");
     registry.RegisterComponent<LastBallTrigger>("LastBallTrigger");
     registry.RegisterComponent<LastBallTriggerController>("LastBallTriggerController");
     registry.RegisterComponent<ResetABall>("ResetABall");

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/screens/InteractiveElementButton.h"
 
 namespace tw
 {
@@ -33,6 +34,13 @@ void ButtonTutorial::Show(LevelCameras*)
     {
         Log::Error(Concat(GetGameObject().Name(), ": the button tutorial has no button; it cannot complete"));
     }
+    m_pressConnection.Disconnect();
+    RectTransform* button = m_button.Get();
+    if (InteractiveElementButton* control =
+            button ? button->GetGameObject().GetComponent<InteractiveElementButton>() : nullptr)
+    {
+        m_pressConnection = control->OnDownNotify.Subscribe([this] { m_buttonPressed = true; });
+    }
     GetGameObject().SetActive(true);
     LiftButton();
     MoveOverButton();
@@ -41,6 +49,7 @@ void ButtonTutorial::Show(LevelCameras*)
 void ButtonTutorial::Hide()
 {
     m_buttonPressed = false;
+    m_pressConnection.Disconnect();
     GetGameObject().SetActive(false);
     PutButtonBack();
 }

@@ -29,8 +29,6 @@ public:
     void Show(LevelCameras* cameras) override;
     void Hide() override;
     bool IsComplete() const override { return m_buttonPressed; }
-    // A press of the button while the tutorial shows.
-    void NotifyPressed() { m_buttonPressed = true; }
 
     RectTransform* Button() const { return m_button.Get(); }
     bool Lifted() const { return m_lifted; }
@@ -52,6 +50,7 @@ private:
     bool m_buttonPressed = false;
     bool m_lifted = false;
     Placement m_placement;
+    ScopedConnection m_pressConnection;
 };
 
 } // namespace tw

@@ -1,6 +1,7 @@
 // The level complete and level failed screens on the shipped game binary: a won level shows its
 // medal and what it opened and leads on to the next level's intro; a second run keeps the medal;
-// a lost level offers continues, which add time, and a restart, which starts the clock again.
+// a lost level (one without a tutorial, so it plays with no input) offers continues, which add time, and a
+// restart, which starts the clock again.
 #include "support/TempDir.h"
 
 #include <array>
@@ -111,7 +112,11 @@ TEST(ResultScreensScript, ContinuesAddTimeAndARestartStartsTheClockAgain)
     tw::test::TempDir dir;
     constexpr const char* FAILED = "SafeArea/LevelFailedScreen/Content/";
     const RunOutput run = RunGame(dir.Path(),
-                                  std::string("wait-screen LevelFailed 120\n"
+                                  // A first launch: the RED tutorial over the HUD waits for its press.
+                                  std::string("wait-screen HUD 10\n"
+                                              "wait 3.1\n"
+                                              "press SafeArea/HUDScreen/Tutorials/ButtonRoot/Red 0.1\n"
+                                              "wait-screen LevelFailed 120\n"
                                               "wait 1.6\n"
                                               "expect-text ") +
                                       FAILED + "ContinueText 3\nclick " + FAILED +
@@ -129,9 +134,9 @@ TEST(ResultScreensScript, ContinuesAddTimeAndARestartStartsTheClockAgain)
                                       "wait 1.6\n"
                                       "expect-text " +
                                       FAILED + "ContinueText 2\n",
-                                  "--headless --level L01_01");
+                                  "--headless --level L02_01");
     ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_EQ(Count(run.text, "level L01_01 fail"), 3)
+    EXPECT_EQ(Count(run.text, "level L02_01 fail"), 3)
         << "the continue failed again ten seconds later, the restart after the full time:\n"
         << run.text;
 }

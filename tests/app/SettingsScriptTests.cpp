@@ -23,7 +23,7 @@ constexpr const char* OPEN_SETTINGS = "click SafeArea/SectionSelectScreen/Conten
                                       "wait 1.5\n";
 constexpr const char* MUSIC_VALUE = "SafeArea/Popups/Settings/Panel/Rows/Music/Value";
 
-TEST(SettingsScript, AVolumeIsStoredAtOnceAndSurvivesARestart)
+TEST(SettingsScript, EveryChoiceIsStoredAtOnceAndSurvivesARestart)
 {
     tw::test::TempDir dir;
     const GameBinaryRun first = GameBinaryRun::Run(
@@ -31,7 +31,14 @@ TEST(SettingsScript, AVolumeIsStoredAtOnceAndSurvivesARestart)
                         " 100 %\n"
                         "click SafeArea/Popups/Settings/Panel/Rows/Music/Slider\n"
                         "expect-text " +
-                        MUSIC_VALUE + " 50 %\n");
+                        MUSIC_VALUE +
+                        " 50 %\n"
+                        "click SafeArea/Popups/Settings/Panel/Rows/LowPower/Toggle\n"
+                        "click SafeArea/Popups/Settings/Panel/Rows/ReduceMotion/Toggle\n"
+                        "click SafeArea/Popups/Settings/Panel/Rows/HighContrast/Toggle\n"
+                        "click SafeArea/Popups/Settings/Panel/Rows/UIScale/Next\n"
+                        "wait 0.5\n"
+                        "expect-text SafeArea/Popups/Settings/Panel/Rows/UIScale/Value \"125 %\"\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
 
     {
@@ -39,13 +46,36 @@ TEST(SettingsScript, AVolumeIsStoredAtOnceAndSurvivesARestart)
         EXPECT_NEAR(store->GetFloat("MusicVolume", 1.0f), -40.0f, 0.5f)
             << "the middle of the slider is half of -80..0 dB, saved when it moved";
         EXPECT_FALSE(store->HasKey("SFXVolume")) << "the untouched volume stays unset";
+        EXPECT_EQ(store->GetInt("LOW_POWER"), 1);
+        EXPECT_EQ(store->GetInt("REDUCE_MOTION"), 1);
+        EXPECT_EQ(store->GetInt("HIGH_CONTRAST"), 1);
+        EXPECT_EQ(store->GetInt("UI_SCALE"), 125);
     }
 
     const GameBinaryRun second = GameBinaryRun::Run(
         dir.Path(), std::string(TO_SECTION_SELECT) + OPEN_SETTINGS + "expect-text " + MUSIC_VALUE +
                         " 50 %\n" +
-                        "expect-text SafeArea/Popups/Settings/Panel/Rows/SoundEffects/Value 100 %\n");
+                        "expect-text SafeArea/Popups/Settings/Panel/Rows/SoundEffects/Value 100 %\n"
+                        "expect-text SafeArea/Popups/Settings/Panel/Rows/UIScale/Value \"125 %\"\n");
     EXPECT_EQ(second.exitCode, 0) << "the restarted game shows the stored volume:\n" << second.output;
+}
+
+TEST(SettingsScript, TheLanguageRowChangesEveryTextAtOnceAndTheChoiceIsKept)
+{
+    tw::test::TempDir dir;
+    const std::string language = "SafeArea/Popups/Settings/Panel/Rows/Language";
+    const GameBinaryRun first = GameBinaryRun::Run(
+        dir.Path(),
+        std::string(TO_SECTION_SELECT) + OPEN_SETTINGS + "expect-text " + language + "/Value English\n" +
+            "click " + language + "/Next\n" + "wait 0.3\n" + "expect-text " + language +
+            "/Value Deutsch\n"
+            "expect-text SafeArea/Popups/Settings/Panel/Title Einstellungen\n",
+        "--size 640x360 --language English");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const GameBinaryRun second =
+        GameBinaryRun::Run(dir.Path(), std::string(TO_SECTION_SELECT) + OPEN_SETTINGS + "expect-text " +
+                                           language + "/Value Deutsch\n");
+    EXPECT_EQ(second.exitCode, 0) << "the next start speaks German:\n" << second.output;
 }
 
 TEST(SettingsScript, EscapeClosesThePopupThenTheRootMenuQuits)

@@ -25,10 +25,11 @@ TEST(UIScript, ParsesEveryCommandSkippingBlanksAndComments)
                                             "key Left down\n"
                                             "expect-text HUDScreen/Timer 0:59\n"
                                             "screenshot out/menu.png\n"
-                                            "dump\n");
+                                            "dump\n"
+                                            "focus out\n");
     ASSERT_TRUE(script.Ok()) << script.Error();
     const auto& steps = script.Steps();
-    ASSERT_EQ(steps.size(), 11u);
+    ASSERT_EQ(steps.size(), 12u);
     EXPECT_EQ(steps[0].command, Command::Wait);
     EXPECT_EQ(steps[0].line, 3) << "lines count from 1, comments and blanks included";
     EXPECT_FLOAT_EQ(steps[0].seconds, 1.5f);
@@ -48,6 +49,8 @@ TEST(UIScript, ParsesEveryCommandSkippingBlanksAndComments)
     EXPECT_EQ(steps[8].text, "0:59");
     EXPECT_EQ(steps[9].path, "out/menu.png");
     EXPECT_EQ(steps[10].command, Command::Dump);
+    EXPECT_EQ(steps[11].command, Command::Focus);
+    EXPECT_FALSE(steps[11].focused);
 }
 
 TEST(UIScript, ABadLineIsReportedWithItsNumberAndReason)
@@ -78,6 +81,7 @@ TEST(UIScript, ABadLineIsReportedWithItsNumberAndReason)
         {"expect-text HUDScreen/Timer\n", 1, "missing text"},
         {"screenshot\n", 1, "missing file"},
         {"dump now\n", 1, "unexpected 'now'"},
+        {"focus away\n", 1, "expected in or out"},
     };
     for (const Case& c : cases)
     {

@@ -1,5 +1,6 @@
 #include "DataTestSupport.h"
 #include "data/RealitySectionLock.h"
+#include "data/TutorialData.h"
 #include "game/GameController.h"
 #include "level/Level.h"
 #include "platform/core/Time.h"
@@ -49,6 +50,8 @@ protected:
 
 TEST_F(LevelEndTest, AWonLevelStoresItsBestTimeAndOpensTheNextLevel)
 {
+    // Every tutorial done, so the first level plays straight after its countdown.
+    Store().SetString(TutorialData::TUTORIAL_DATA_KEY, "AllTutorialsComplete");
     GameController* controller = world.CreateObject("GameController")->AddComponent<GameController>();
     for (int i = 0; i < 20 && controller->GetGameData() == nullptr; ++i)
     {

@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Ray.h"
 #include "support/LogCapture.h"
+#include "ui/screens/PauseScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -252,13 +253,13 @@ TEST_F(ElementModelTest, PauseLocksWithoutReleasingAndResumeReleasesEverything)
     ProbeElement* red = CreateElement("Red", Type::Red);
     controller->Pressed(Type::Red);
     log.clear();
-    controller->OnPauseToggled(true);
+    PauseScreen::SetPaused(true); // the pause screen's toggle reaches the controller
     EXPECT_TRUE(controller->InputLocked());
     EXPECT_TRUE(red->Activated());
     controller->Released(Type::Red); // the finger leaves the button during the pause: ignored
     EXPECT_TRUE(log.empty());
 
-    controller->OnPauseToggled(false);
+    PauseScreen::SetPaused(false);
     EXPECT_FALSE(controller->InputLocked());
     EXPECT_FALSE(controller->IsPressed(Type::Red));
     EXPECT_FALSE(red->Activated());
@@ -472,26 +473,6 @@ TEST_F(ElementModelTest, SlidingElementColoursItsWholeHierarchy)
     Step();
     EXPECT_EQ(own->SharedMaterial(), Expected(Type::Blue, false));
     EXPECT_EQ(childRenderer->SharedMaterial(), Expected(Type::Blue, false));
-}
-
-TEST_F(ElementModelTest, ArrowKeysDriveRedAndBlue)
-{
-    ProbeElement* red = CreateElement("Red", Type::Red);
-    ProbeElement* blue = CreateElement("Blue", Type::Blue);
-    InputSystem input;
-    input.SetKeyboardPresent(true);
-    input.Handle(InputEvent::KeyDown(Key::LeftArrow));
-    controller->ApplyArrowKeys(input);
-    EXPECT_TRUE(red->Activated());
-    EXPECT_FALSE(blue->Activated());
-    input.NextFrame();
-    input.Handle(InputEvent::KeyUp(Key::LeftArrow));
-    input.Handle(InputEvent::KeyDown(Key::RightArrow));
-    controller->ApplyArrowKeys(input);
-    EXPECT_FALSE(red->Activated());
-    EXPECT_TRUE(blue->Activated());
-    controller->SetButtonState(Type::Blue, false);
-    EXPECT_FALSE(blue->Activated());
 }
 
 TEST_F(ElementModelTest, ElementWithoutControllerLogsAndStillBuildsItsClickable)

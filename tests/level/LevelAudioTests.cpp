@@ -19,6 +19,7 @@
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
 #include "support/TempDir.h"
+#include "ui/screens/PauseScreen.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -337,13 +338,10 @@ TEST_F(LevelAudioFixture, LevelFxPitchFollowsASlowedOrStoppedGameAndTheResetRest
     level->HandleContinueGameplayStart();
     EXPECT_EQ(Parameter("LevelFxPitch"), 1.0f) << "play resuming after a continue restores it too";
 
-    // A pause stops the game; leaving it toggles back at full speed.
-    LevelAudio* levelAudio = level->GetGameObject().GetComponent<LevelAudio>();
-    Time::SetTimeScale(0.0f);
-    levelAudio->OnPauseToggled(true);
+    // The pause screen's flag stops the game; leaving it toggles back at full speed.
+    PauseScreen::SetPaused(true);
     EXPECT_FLOAT_EQ(Parameter("LevelFxPitch"), 0.5f);
-    Time::SetTimeScale(1.0f);
-    levelAudio->OnPauseToggled(false);
+    PauseScreen::SetPaused(false);
     EXPECT_EQ(Parameter("LevelFxPitch"), 1.0f) << "resuming from a pause plays at full pitch";
 }
 

@@ -4,13 +4,16 @@
 #include "data/TutorialData.h"
 #include "elements/InteractiveElement.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/InputEvent.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/GameStateGuard.h"
 #include "support/LogCapture.h"
 #include "tutorials/ButtonTutorial.h"
 #include "tutorials/ColourTutorial.h"
@@ -48,8 +51,10 @@ constexpr const char* LAYER = R"({"objects": [
      "children": [
       {"id": 3, "name": "Controls", "components": [{"type": "RectTransform", "fields": {"m_anchorMin": [0, 0], "m_anchorMax": [1, 1], "m_sizeDelta": [0, 0]}}],
        "children": [
-        {"id": 4, "name": "RedButton", "components": [{"id": 5, "type": "RectTransform", "fields": {"m_anchorMin": [0, 0], "m_anchorMax": [0, 0], "m_pivot": [0, 0], "m_anchoredPosition": [40, 30], "m_sizeDelta": [200, 120]}}]},
-        {"id": 6, "name": "BlueButton", "components": [{"id": 7, "type": "RectTransform", "fields": {"m_anchorMin": [1, 0], "m_anchorMax": [1, 0], "m_pivot": [1, 0], "m_anchoredPosition": [-40, 30], "m_sizeDelta": [200, 120]}}]}
+        {"id": 4, "name": "RedButton", "components": [{"id": 5, "type": "RectTransform", "fields": {"m_anchorMin": [0, 0], "m_anchorMax": [0, 0], "m_pivot": [0, 0], "m_anchoredPosition": [40, 30], "m_sizeDelta": [200, 120]}},
+          {"type": "Image"}, {"type": "InteractiveElementButton", "fields": {"m_elementType": "Red"}}]},
+        {"id": 6, "name": "BlueButton", "components": [{"id": 7, "type": "RectTransform", "fields": {"m_anchorMin": [1, 0], "m_anchorMax": [1, 0], "m_pivot": [1, 0], "m_anchoredPosition": [-40, 30], "m_sizeDelta": [200, 120]}},
+          {"type": "Image"}, {"type": "InteractiveElementButton", "fields": {"m_elementType": "Blue"}}]}
        ]},
       {"id": 10, "name": "Tutorials", "components": [
          {"type": "RectTransform", "fields": {"m_anchorMin": [0, 0], "m_anchorMax": [1, 1], "m_sizeDelta": [0, 0]}},
@@ -122,9 +127,16 @@ protected:
         SettingsStore::Current().SetString(TutorialData::TUTORIAL_DATA_KEY, name);
         m_data = std::make_unique<TutorialData>();
     }
+    void TapKey(tw::Key key)
+    {
+        ui.input.Handle(InputEvent::KeyDown(key));
+        ui.world.Step(FRAME);
+        ui.input.Handle(InputEvent::KeyUp(key));
+    }
     template <typename T> T* Panel(Type type) { return dynamic_cast<T*>(m_tutorials->Get(type)); }
     float GroupAlpha() const { return m_tutorials->GetGameObject().GetComponent<CanvasGroup>()->Alpha(); }
 
+    test::GameStateGuard guard;
     test::UITestWorld ui;
     std::unique_ptr<TutorialData> m_data;
     Tutorials* m_tutorials = nullptr;
@@ -141,8 +153,10 @@ TEST_F(TutorialsTest, ATutorialRunsFadeInThenInThenWaitsThenFadesOutOnceComplete
     EXPECT_EQ(m_tutorials->State(), State::FADING_IN);
     EXPECT_TRUE(m_tutorials->GetGameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(GroupAlpha(), 0.0f);
-    // Pressed during the fade-in: the tutorial is complete at once but may close only later.
-    Panel<ButtonTutorial>(Type::RedButton)->NotifyPressed();
+    // RED by its arrow key during the fade-in: complete at once, but it may close only later.
+    ui.input.SetKeyboardPresent(true);
+    TapKey(tw::Key::LeftArrow);
+    ui.world.Step(FRAME);
 
     struct Phase
     {
@@ -151,7 +165,7 @@ TEST_F(TutorialsTest, ATutorialRunsFadeInThenInThenWaitsThenFadesOutOnceComplete
         const char* rule;
     };
     const Phase phases[] = {
-        {0.40f, {}, "the fade-in takes 0.15 of the duration (0.45 s)"},
+        {0.37f, {}, "the fade-in takes 0.15 of the duration (0.45 s)"},
         {0.10f, {State::IN}, "then it is in"},
         {1.95f, {}, "and stays 0.7 of the duration (2.1 s) whatever the player did"},
         {0.15f, {State::WAITING_TO_FADE_OUT, State::FADING_OUT}, "then a completed tutorial fades out"},
@@ -197,7 +211,12 @@ TEST_F(TutorialsTest, AButtonTutorialWaitsForItsButtonAndLiftsTheButtonWithoutMo
     EXPECT_EQ(m_tutorials->State(), State::WAITING_TO_FADE_OUT) << "no press, no end";
     EXPECT_EQ(m_completions, 0);
 
-    blue->NotifyPressed();
+    // A click on the button where it shows, above the tutorial.
+    const Vector2 centre{lifted.x + lifted.width / 2, lifted.y + lifted.height / 2};
+    ui.input.Handle(InputEvent::MouseMove(centre));
+    ui.input.Handle(InputEvent::MouseDown(MouseButton::Left, centre));
+    ui.world.Step(FRAME);
+    ui.input.Handle(InputEvent::MouseUp(MouseButton::Left, centre));
     RunStates(0.5f);
     EXPECT_EQ(m_tutorials->State(), State::OUT);
     EXPECT_EQ(m_completions, 1);
@@ -329,6 +348,32 @@ TEST(TutorialsTemplate, TheShippedLayerHasItsFivePanelsAndLoadsCleanly)
     {
         EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
     }
+}
+
+TEST(TutorialsTemplate, TheColourTutorialLetsATouchThroughToTheElementBelowIt)
+{
+    test::GameStateGuard guard;
+    test::UITestWorld ui;
+    GameObject* canvas =
+        ui.Build(R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}]}]})", "UI");
+    GameObject* root =
+        SceneLoader::Instantiate(ui.world, "Templates/Screens/Tutorials", &canvas->GetTransform());
+    ASSERT_NE(root, nullptr);
+    auto* tutorials = root->GetComponent<Tutorials>();
+    SettingsStore::Install(std::make_unique<SettingsStore>());
+    SettingsStore::Current().SetString(TutorialData::TUTORIAL_DATA_KEY, "ColourChange");
+    TutorialData data;
+    ui.world.CreateObject("ColourChangeTutorialTarget")->AddComponent<PlainElement>();
+    tutorials->ShowNextTutorial(&data, nullptr, 3.0f, [] {});
+    ui.Run(1.0f);
+    const Rect window = tutorials->Get(TutorialData::Type::ColourChange)
+                            ->GetGameObject()
+                            .GetComponent<RectTransform>()
+                            ->WorldRect();
+    const Vector2 centre{window.x + window.width / 2, window.y + window.height / 2};
+    ASSERT_NE(EventSystem::Current(), nullptr);
+    EXPECT_FALSE(EventSystem::Current()->IsPointerOverUI(centre)) << "a touch on the element recolours it";
+    SettingsStore::Install(nullptr);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Every text of every screen and popup of the real UI, in every language, at a phone's and a
 // desktop's size: each glyph drawn by a font, and each text inside its box (auto-size may shrink
 // it within its range, no further). The screens and popups come from the UI controller and the
-// popup layer, so one added to the UI template is checked without a change here.
+// popup layer, and every other localised text of the UI is switched on by itself, so a screen,
+// popup or overlay added to the UI template is checked without a change here.
 #include "data/GameData.h"
 #include "data/LevelAreaData.h"
 #include "debug/DebugOptions.h"
@@ -21,6 +22,7 @@
 #include "ui/UITestWorld.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,7 @@ protected:
             {
                 continue;
             }
+            m_seen.insert(text);
             ++m_checked;
             const TextLayoutResult& layout = text->Layout();
             const RectTransform* rect = text->GetRectTransform();
@@ -195,9 +198,44 @@ protected:
         }
     }
 
+    // The localised texts no screen or popup showed (overlays of their own, parts shown only in
+    // some states): each is switched on with whatever hides it, for a frame, and inspected.
+    void InspectTheRest(const GameObject& uiRoot, std::string_view where, std::vector<std::string>& problems)
+    {
+        for (LocalizedText* localized : uiRoot.GetComponentsInChildren<LocalizedText>(true))
+        {
+            GameObject& object = localized->GetGameObject();
+            Text* text = object.GetComponent<Text>();
+            if (!text || m_seen.contains(text))
+            {
+                continue;
+            }
+            std::vector<GameObject*> woken;
+            for (Transform* t = &object.GetTransform(); t && &t->GetGameObject() != &uiRoot; t = t->Parent())
+            {
+                if (!t->GetGameObject().ActiveSelf())
+                {
+                    woken.push_back(&t->GetGameObject());
+                }
+            }
+            for (auto it = woken.rbegin(); it != woken.rend(); ++it)
+            {
+                (*it)->SetActive(true);
+            }
+            ui.Run(2 * test::UITestWorld::FRAME);
+            Inspect(object, where, problems);
+            for (GameObject* o : woken)
+            {
+                o->SetActive(false);
+            }
+        }
+        ui.Run(test::UITestWorld::FRAME);
+    }
+
     test::LogCapture log;
     test::UITestWorld ui;
     int m_checked = 0;
+    std::set<const Text*> m_seen;
 };
 
 TEST_F(TextFitTest, EveryScreenAndPopupFitsItsTextsInEveryLanguageOnPhoneAndDesktop)
@@ -218,6 +256,7 @@ TEST_F(TextFitTest, EveryScreenAndPopupFitsItsTextsInEveryLanguageOnPhoneAndDesk
         for (const auto& language : languages)
         {
             options.SetLanguage(language.language);
+            m_seen.clear();
             const std::string where = Localization::Instance().CurrentLanguage() + ", " + size.name + ":";
             for (int i = 0; i < UIController::NUM_SCREENS; ++i)
             {
@@ -246,6 +285,7 @@ TEST_F(TextFitTest, EveryScreenAndPopupFitsItsTextsInEveryLanguageOnPhoneAndDesk
                 popups->Hide();
                 ui.Run(SETTLE_SECONDS);
             }
+            InspectTheRest(controller->GetGameObject(), where, problems);
         }
     }
     EXPECT_GT(screensShown, 0);
@@ -256,6 +296,46 @@ TEST_F(TextFitTest, EveryScreenAndPopupFitsItsTextsInEveryLanguageOnPhoneAndDesk
         report += p + "\n";
     }
     EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not fit:\n" << report;
+}
+
+TEST_F(TextFitTest, ALanguageChangeRewritesEveryLocalizedTextAndTheNextFrameLaysItOut)
+{
+    UIController* controller = Boot();
+    ASSERT_NE(controller, nullptr);
+    controller->ShowScreen(ScreenType::SectionSelect);
+    ui.Run(SETTLE_SECONDS);
+    struct Seen
+    {
+        Text* text;
+        std::string value;
+        int layouts;
+    };
+    std::vector<Seen> seen;
+    // The texts on show: one that was never active has not read its term yet, and does so when it
+    // first is.
+    for (LocalizedText* localized : controller->GetGameObject().GetComponentsInChildren<LocalizedText>())
+    {
+        Text* text = localized->GetGameObject().GetComponent<Text>();
+        ASSERT_NE(text, nullptr);
+        seen.push_back({text, text->Value(), text->LayoutCount()});
+    }
+    ASSERT_FALSE(seen.empty());
+    DebugOptions::Current().SetLanguage(DebugOptions::LanguageName::Russian);
+    ui.Run(test::UITestWorld::FRAME);
+    int relaid = 0;
+    for (const Seen& s : seen)
+    {
+        const LocalizedText* localized = s.text->GetGameObject().GetComponent<LocalizedText>();
+        EXPECT_EQ(s.text->Value(), Localization::Instance().Translate(localized->Term()))
+            << localized->Term();
+        if (s.text->GetGameObject().ActiveInHierarchy() && s.text->Value() != s.value)
+        {
+            EXPECT_GT(s.text->LayoutCount(), s.layouts)
+                << localized->Term() << " was drawn without a new layout";
+            ++relaid;
+        }
+    }
+    EXPECT_GT(relaid, 0) << "the section select shows translated texts";
 }
 
 } // namespace

@@ -3,11 +3,9 @@
 #include "game/GameTypes.h"
 #include "game/GameWorldBuilder.h"
 #include "input/HardwareBackButton.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/device/Screen.h"
 #include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
@@ -42,7 +40,7 @@ public:
     ~UITestWorld()
     {
         DestroyWithNotifications(world);
-        systems = GameSystems{};
+        systems.Reset();
         TweenService::Instance().KillAll();
         HardwareBackButton::Reset();
         BackButtonChain::Reset();

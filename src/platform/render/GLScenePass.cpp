@@ -88,6 +88,7 @@ GLScenePass::LitProgram& GLScenePass::LitVariant(const LitKey& key)
                              p.uvScaleOffset = u("u_uvScaleOffset");
                              p.color = u("u_color");
                              p.emission = u("u_emission");
+                             p.rim = u("u_rim");
                              p.specular = u("u_specular");
                              p.ambientSky = u("u_ambientSky");
                              p.ambientGround = u("u_ambientGround");
@@ -160,6 +161,8 @@ void GLScenePass::BindMaterial(const Material& material, GLResources& resources)
     const Color c = ColorSpace::ToLinear(material.GetColor());
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
     SetColor3(p.emission, ColorSpace::ToLinear(material.Emission()));
+    const Color rim = ColorSpace::ToLinear(material.Rim());
+    glUniform4f(p.rim, rim.r, rim.g, rim.b, material.Rim().a);
     const float exponent = std::exp2(2.0f + material.Smoothness() * 8.0f);
     glUniform2f(p.specular, exponent, material.Smoothness() * (exponent + 8.0f) / 25.0f * 0.04f);
     const Vector2 s = material.TextureScale(), o = material.TextureOffset();

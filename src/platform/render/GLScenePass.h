@@ -33,7 +33,7 @@ private:
     {
         GLLazyProgram program;
         std::uint32_t cameraSerial = 0; // the camera whose uniforms it holds
-        int viewProj, exposure, shadowMatrix, shadowNormalBias, uvScaleOffset, color, emission, specular,
+        int viewProj, exposure, shadowMatrix, shadowNormalBias, uvScaleOffset, color, emission, rim, specular,
             ambientSky, ambientGround, cameraPos, dirDirection, dirColor, pointPositionRange, pointColor,
             shadowTexel, shadowStrength, sphereRadius, sphereEdge;
     };

@@ -118,6 +118,7 @@ uniform vec2 u_sphereEdge;
 #endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
+uniform vec4 u_rim; // outline colour where the surface turns away from the eye; alpha: strength, 0 none
 uniform vec2 u_specular; // Blinn-Phong exponent, and the scale that keeps its energy in step
 uniform sampler2D u_mainTex;
 uniform vec3 u_ambientSky;
@@ -234,11 +235,19 @@ void main()
     color += specular;
 #endif
 #endif
+    vec3 shaded = color + u_emission;
+#ifdef LIT
+    if (u_rim.a > 0.0)
+    {
+        float facing = abs(dot(n, normalize(u_cameraPos - worldPos)));
+        shaded = mix(shaded, u_rim.rgb, u_rim.a * (1.0 - smoothstep(0.25, 0.45, facing)));
+    }
+#endif
 #ifdef EXACT_SPHERE
     // With multisampling, alpha to coverage turns the edge coverage into samples.
-    o_color = vec4(DisplayEncode(color + u_emission), coverage);
+    o_color = vec4(DisplayEncode(shaded), coverage);
 #else
-    o_color = vec4(DisplayEncode(color + u_emission), base.a);
+    o_color = vec4(DisplayEncode(shaded), base.a);
 #endif
 }
 )";

@@ -15,8 +15,10 @@ namespace tw
 
 // How a surface looks: a shader, a main colour (sRGB, alpha used by the transparent shaders), an
 // optional main texture multiplied in, an emission colour (sRGB, may exceed 1 for glow) and a
-// smoothness for the specular highlight. Materials are shared between renderers; changing one
-// changes every renderer that uses it.
+// smoothness for the specular highlight. A rim colour (sRGB; its alpha is the strength, 0 for none)
+// is blended in where a lit surface turns away from the eye, which draws an outline along the
+// silhouette (the high-contrast cue of the RED and BLUE elements). Materials are shared between
+// renderers; changing one changes every renderer that uses it.
 class Material
 {
 public:
@@ -35,6 +37,8 @@ public:
     void SetColor(const Color& c) { m_color = c; }
     const Color& Emission() const { return m_emission; }
     void SetEmission(const Color& c) { m_emission = c; }
+    const Color& Rim() const { return m_rim; }
+    void SetRim(const Color& c) { m_rim = c; }
     float Smoothness() const { return m_smoothness; }
     void SetSmoothness(float s) { m_smoothness = Mathf::Clamp01(s); }
 
@@ -54,6 +58,7 @@ private:
     const Shader* m_shader;
     Color m_color = Color::White();
     Color m_emission = Color::Black();
+    Color m_rim{0.0f, 0.0f, 0.0f, 0.0f};
     float m_smoothness = 0.5f;
     std::shared_ptr<Texture> m_mainTexture;
     Vector2 m_textureScale = Vector2::One();

@@ -1,6 +1,7 @@
 #include "platform/store/AchievementTable.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/SqliteConnection.h"
 
 #include <cmath>
 #include <sqlite3.h>
@@ -12,16 +13,6 @@
 
 namespace tw
 {
-
-struct AchievementTable::Database
-{
-    explicit Database(sqlite3* handle) : db(handle) {}
-    ~Database() { sqlite3_close_v2(db); }
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
-
-    sqlite3* db;
-};
 
 namespace
 {
@@ -127,19 +118,18 @@ AchievementTable::~AchievementTable() = default;
 std::unique_ptr<AchievementTable> AchievementTable::Open(const std::filesystem::path& path)
 {
     auto table = std::make_unique<AchievementTable>();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    int result = SQLITE_OK;
+    std::string failure;
+    std::unique_ptr<SqliteConnection> database = SqliteConnection::OpenForWriting(path, result, failure);
+    if (database == nullptr)
     {
-        Log::Error(Concat(path.string(), ": cannot open the achievements (",
-                          db != nullptr ? sqlite3_errmsg(db) : "out of memory",
+        Log::Error(Concat(path.string(), ": cannot open the achievements (", failure,
                           "); achievements are kept in memory only"));
-        sqlite3_close_v2(db);
         return table;
     }
-    auto database = std::make_unique<Database>(db);
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3* db = database->Handle();
     const bool ready =
-        Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=FULL") &&
+        database->MakeDurable() == SQLITE_OK &&
         Exec(db,
              "CREATE TABLE IF NOT EXISTS achievements (id TEXT PRIMARY KEY NOT NULL, percent, unlocked_at)");
     std::string what;
@@ -181,23 +171,19 @@ std::vector<AchievementRecord> AchievementTable::ReadFile(const std::filesystem:
     {
         return records;
     }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    int result = SQLITE_OK;
+    std::string what;
+    const std::unique_ptr<SqliteConnection> database = SqliteConnection::OpenForReading(path, result, what);
+    if (database == nullptr)
     {
-        sqlite3_busy_timeout(db, 2000);
-        std::string what;
-        if (HasTable(db) && !ReadRows(db, path, records, what))
-        {
-            Log::Error(Concat(path.string(), ": cannot read the achievements (", what, ")"));
-            records.clear();
-        }
+        Log::Error(Concat(path.string(), ": cannot open the achievements (", what, ")"));
+        return records;
     }
-    else
+    if (HasTable(database->Handle()) && !ReadRows(database->Handle(), path, records, what))
     {
-        Log::Error(Concat(path.string(), ": cannot open the achievements (",
-                          db != nullptr ? sqlite3_errmsg(db) : "out of memory", ")"));
+        Log::Error(Concat(path.string(), ": cannot read the achievements (", what, ")"));
+        records.clear();
     }
-    sqlite3_close_v2(db);
     return records;
 }
 
@@ -207,10 +193,10 @@ bool AchievementTable::DeleteAll()
     {
         return true;
     }
-    if (!Exec(m_database->db, "DELETE FROM achievements"))
+    if (!Exec(m_database->Handle(), "DELETE FROM achievements"))
     {
-        Log::Error(
-            Concat(m_path.string(), ": cannot reset the achievements: ", sqlite3_errmsg(m_database->db)));
+        Log::Error(Concat(m_path.string(),
+                          ": cannot reset the achievements: ", sqlite3_errmsg(m_database->Handle())));
         return false;
     }
     return true;
@@ -222,7 +208,7 @@ bool AchievementTable::Write(const AchievementRecord& record)
     {
         return true;
     }
-    sqlite3* db = m_database->db;
+    sqlite3* db = m_database->Handle();
     Statement upsert(db,
                      "INSERT OR REPLACE INTO achievements (id, percent, unlocked_at) VALUES (?1, ?2, ?3)");
     const bool written = upsert.PrepareResult() == SQLITE_OK &&

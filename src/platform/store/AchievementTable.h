@@ -9,6 +9,8 @@
 namespace tw
 {
 
+class SqliteConnection;
+
 // One achievement as the local game-services provider keeps it.
 struct AchievementRecord
 {
@@ -32,7 +34,8 @@ struct AchievementRecord
 // (replacing an older one), one error is logged and a fresh table is made; the settings table is
 // never touched. When the file cannot be used at all the table lives in memory for this run.
 //
-// Main thread only. Opens its own connection to the file; the settings store keeps its own.
+// Main thread only. Opens its own connection to the file (SqliteConnection, opened like the
+// settings store's); the settings store keeps its own.
 class AchievementTable
 {
 public:
@@ -64,10 +67,8 @@ public:
     bool IsFileBacked() const { return m_database != nullptr; }
 
 private:
-    struct Database;
-
     std::filesystem::path m_path;
-    std::unique_ptr<Database> m_database;
+    std::unique_ptr<SqliteConnection> m_database;
     std::vector<AchievementRecord> m_loaded;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/store/SettingsStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/SqliteConnection.h"
 
 #include <bit>
 #include <cstdint>
@@ -48,16 +49,6 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* 
     return std::filesystem::path(path.string() + suffix);
 }
 } // namespace
-
-struct SettingsStore::Database
-{
-    explicit Database(sqlite3* handle) : db(handle) {}
-    ~Database() { sqlite3_close_v2(db); }
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
-
-    sqlite3* db;
-};
 
 namespace
 {
@@ -114,13 +105,15 @@ OpenResult Classify(int result, bool schemaStep)
 // file and delete its WAL when it closes, destroying what we want to keep aside.
 OpenResult Check(const std::filesystem::path& path, std::string& what)
 {
-    sqlite3* db = nullptr;
-    int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    OpenResult verdict = OpenResult::Ok;
-    if (result == SQLITE_OK)
+    int result = SQLITE_OK;
+    const std::unique_ptr<SqliteConnection> connection = SqliteConnection::OpenForReading(path, result, what);
+    if (connection == nullptr)
     {
-        sqlite3_busy_timeout(db, 2000);
-        Statement check(db, "PRAGMA integrity_check");
+        return Classify(result, false);
+    }
+    OpenResult verdict = OpenResult::Ok;
+    {
+        Statement check(connection->Handle(), "PRAGMA integrity_check");
         result = check.PrepareResult() == SQLITE_OK ? sqlite3_step(check.Get()) : check.PrepareResult();
         if (result == SQLITE_ROW)
         {
@@ -135,15 +128,15 @@ OpenResult Check(const std::filesystem::path& path, std::string& what)
     }
     if (result != SQLITE_OK && result != SQLITE_DONE)
     {
-        what = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(result);
+        what = connection->ErrorMessage();
         verdict = Classify(result, false);
     }
-    sqlite3_close_v2(db);
     return verdict;
 }
 
 // Opens `path`, checks it and reads every value. On success `out` owns the connection.
-OpenResult Load(const std::filesystem::path& path, sqlite3*& out, Values& values, std::string& what)
+OpenResult Load(const std::filesystem::path& path, std::unique_ptr<SqliteConnection>& out, Values& values,
+                std::string& what)
 {
     std::error_code error;
     if (std::filesystem::exists(path, error))
@@ -158,37 +151,31 @@ OpenResult Load(const std::filesystem::path& path, sqlite3*& out, Values& values
             return verdict;
         }
     }
-    sqlite3* db = nullptr;
-    int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int result = SQLITE_OK;
+    std::unique_ptr<SqliteConnection> connection = SqliteConnection::OpenForWriting(path, result, what);
+    if (connection == nullptr)
+    {
+        values.clear();
+        return Classify(result, true);
+    }
     auto fail = [&](int code)
     {
-        what = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-        sqlite3_close_v2(db);
+        what = connection->ErrorMessage();
         values.clear();
         return Classify(code, true);
     };
+    result = connection->MakeDurable();
+    if (result == SQLITE_OK)
+    {
+        result =
+            connection->Exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value)");
+    }
     if (result != SQLITE_OK)
     {
         return fail(result);
     }
-    // Another process with the same file open holds its write lock only for one Save.
-    sqlite3_busy_timeout(db, 2000);
 
-    const char* setup[] = {
-        "PRAGMA journal_mode=WAL",
-        "PRAGMA synchronous=FULL",
-        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value)",
-    };
-    for (const char* sql : setup)
-    {
-        result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        if (result != SQLITE_OK)
-        {
-            return fail(result);
-        }
-    }
-
-    Statement select(db, "SELECT key, value FROM settings");
+    Statement select(connection->Handle(), "SELECT key, value FROM settings");
     if (select.PrepareResult() != SQLITE_OK)
     {
         return fail(select.PrepareResult());
@@ -201,7 +188,7 @@ OpenResult Load(const std::filesystem::path& path, sqlite3*& out, Values& values
     {
         return fail(result);
     }
-    out = db;
+    out = std::move(connection);
     return OpenResult::Ok;
 }
 
@@ -270,7 +257,7 @@ SettingsStore::~SettingsStore()
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& path)
 {
     auto store = std::make_unique<SettingsStore>();
-    sqlite3* db = nullptr;
+    std::unique_ptr<SqliteConnection> db;
     std::string what;
     OpenResult result = Load(path, db, store->m_values, what);
     if (result == OpenResult::Damaged)
@@ -294,7 +281,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
         return store;
     }
     store->m_path = path;
-    store->m_database = std::make_unique<Database>(db);
+    store->m_database = std::move(db);
     return store;
 }
 
@@ -441,7 +428,7 @@ bool SettingsStore::Save()
         m_clearOnSave = false;
         return true;
     }
-    sqlite3* db = m_database->db;
+    sqlite3* db = m_database->Handle();
     auto write = [&]
     {
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -11,6 +11,8 @@
 namespace tw
 {
 
+class SqliteConnection;
+
 // The key-value settings store: ints, floats and strings by key, with defaults.
 //
 // Keys are arbitrary byte strings (the empty key and embedded NULs included). A key holds one value
@@ -78,7 +80,6 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
-    struct Database;
 
     void Put(std::string_view key, Value value);
     void MarkChanged(std::string_view key);
@@ -89,7 +90,7 @@ private:
     std::set<std::string, std::less<>> m_changedKeys;
     bool m_clearOnSave = false;
     std::filesystem::path m_path;
-    std::unique_ptr<Database> m_database;
+    std::unique_ptr<SqliteConnection> m_database;
 };
 
 } // namespace tw

@@ -6,20 +6,21 @@
 #include "data/SceneData.h"
 #include "game/GameController.h"
 #include "game/SRResources.h"
-#include "input/HardwareBackButton.h"
+#include "game/Timer.h"
 #include "level/Level.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"
+#include "platform/services/RateBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/GameServicesController.h"
-#include "services/RecordingController.h"
+#include "ui/BackButtonChain.h"
 #include "ui/UICachePosition.h"
 #include "ui/UIController.h"
 #include "ui/screens/LevelCompleteLevel.h"
@@ -165,8 +166,7 @@ void LevelCompleteScreen::Initialise()
             Concat(GetGameObject().Name(), ": no canvas scaler; the screen shows without its animations"));
     }
     m_connections.emplace_back(LevelData::OnLevelNameRefreshed.Subscribe([this] { RefreshLocalisations(); }));
-    HardwareBackButton::RegisterListener([self = Ref<LevelCompleteScreen>(this)]
-                                         { return self && self->HandleBackPressed(); });
+    BackButtonChain::RegisterScreen(*this, [this] { return HandleBackPressed(); });
     if (const RectTransform* root = m_popupRoot.Get())
     {
         m_popupRootDefaultX = root->AnchoredPosition().x;
@@ -386,6 +386,22 @@ void LevelCompleteScreen::Show()
             m_transition->DoPostLevelTransition(WIN_TRANSITION_TIME, *played, m_levelStartMedal, newMedal);
         }
     }
+    Timer::DelayedCall(WIN_TRANSITION_TIME,
+                       []
+                       {
+                           GameController* controller = GameController::Instance();
+                           if (RateBox* prompt = controller ? controller->GetRatingPrompt() : nullptr)
+                           {
+                               prompt->CountEvent();
+                               prompt->ShowIfConditionsMet();
+                           }
+                       });
+    // The achievements entry is there only where the UI has the view it opens.
+    if (Button* achievements = m_achievementsButton.Get())
+    {
+        const UIController* ui = LevelResultHandover::UI();
+        achievements->GetGameObject().SetActive(ui && ui->HasAchievementsView());
+    }
     MenuButtonsLayout::RefreshButtonPositions(m_buttonTransforms, m_firstButtonPositionY, m_buttonSeparationY,
                                               static_cast<int>(GameData::SectionFromLevel(played)));
     m_transitioningOut = false;
@@ -434,14 +450,9 @@ void LevelCompleteScreen::RestartLevel()
         }
         ui->FadeDownUI(restart, UIController::DEFAULT_SCREEN_TRANSITION_DURATION);
     };
-    GameController* controller = GameController::Instance();
-    if (RecordingController* recording = controller ? controller->GetRecordingController() : nullptr)
+    if (GameController* controller = GameController::Instance())
     {
-        recording->StartRecording(fadeAndRestart);
-    }
-    else
-    {
-        fadeAndRestart();
+        controller->StartRecordingThen(fadeAndRestart);
     }
 }
 
@@ -537,14 +548,6 @@ void LevelCompleteScreen::GotoPopup(Popups::Type popupType)
 
 bool LevelCompleteScreen::HandleBackPressed()
 {
-    if (!GetGameObject().ActiveInHierarchy())
-    {
-        return false;
-    }
-    if (const UIController* ui = LevelResultHandover::UI(); ui && ui->PopupsShowing())
-    {
-        return false; // the popup layer closes itself first
-    }
     GotoMainMenu();
     return true;
 }

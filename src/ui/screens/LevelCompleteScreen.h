@@ -59,6 +59,7 @@ public:
     void GotoAchievements();
     void GotoLevel(const std::shared_ptr<LevelData>& levelData);
     void GotoLevelSelectScreen(LevelAreaData* areaToScrollTo);
+    // The back action while this screen is on show (BackButtonChain): as the level select button.
     bool HandleBackPressed();
 
     void HandleLevelReset(Level& level);

@@ -6,7 +6,6 @@
 #include "data/LevelData.h"
 #include "game/GameController.h"
 #include "game/SRResources.h"
-#include "input/HardwareBackButton.h"
 #include "level/Level.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
@@ -17,7 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/RecordingController.h"
+#include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
 #include "ui/screens/LevelFailedScreenTransition.h"
 #include "ui/screens/LevelResultHandover.h"
@@ -112,8 +111,7 @@ void LevelFailedScreen::Initialise()
     m_transition = std::make_unique<LevelFailedScreenTransition>(
         m_additionalButtonsRoot.Get(), m_restartButton.Get(), m_textRoot.Get(), m_backgroundImage.Get(),
         m_continueButton.Get(), m_continueText.Get());
-    HardwareBackButton::RegisterListener([self = Ref<LevelFailedScreen>(this)]
-                                         { return self && self->HandleBackPressed(); });
+    BackButtonChain::RegisterScreen(*this, [this] { return HandleBackPressed(); });
     for (SectionButton* section : GetGameObject().GetComponentsInChildren<SectionButton>(true))
     {
         m_connections.emplace_back(section->OnSwitchSection().Subscribe([this] { CancelContinue(); }));
@@ -199,14 +197,9 @@ void LevelFailedScreen::RestartLevel()
             restart();
         }
     };
-    GameController* controller = GameController::Instance();
-    if (RecordingController* recording = controller ? controller->GetRecordingController() : nullptr)
+    if (GameController* controller = GameController::Instance())
     {
-        recording->StartRecording(fadeAndRestart);
-    }
-    else
-    {
-        fadeAndRestart();
+        controller->StartRecordingThen(fadeAndRestart);
     }
     CancelContinue();
 }
@@ -270,14 +263,6 @@ void LevelFailedScreen::GotoPopup(Popups::Type popupType)
 
 bool LevelFailedScreen::HandleBackPressed()
 {
-    if (!GetGameObject().ActiveInHierarchy())
-    {
-        return false;
-    }
-    if (const UIController* ui = LevelResultHandover::UI(); ui && ui->PopupsShowing())
-    {
-        return false; // the popup layer closes itself first
-    }
     GotoMainMenu();
     return true;
 }

@@ -48,6 +48,7 @@ public:
     void GotoMainMenu();
     void CancelContinue();
     void RefreshContinueText();
+    // The back action while this screen is on show (BackButtonChain): as the level select button.
     bool HandleBackPressed();
 
     bool TransitioningOut() const { return m_transitioningOut; }

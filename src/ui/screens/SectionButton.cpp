@@ -9,6 +9,7 @@
 #include "ui/GameScreen.h"
 #include "ui/PopupSpawner.h"
 #include "ui/UIController.h"
+#include "ui/screens/LevelSelectScreen.h"
 
 namespace tw
 {
@@ -63,11 +64,36 @@ void SectionButton::OnPressed()
 
 void SectionButton::GotoSection()
 {
+    if (LevelSelectScreen* levelSelect = LevelSelectScreen::Find())
+    {
+        levelSelect->SetSection(static_cast<GameData::SECTION>(m_section));
+    }
     if (UIController* ui =
             GameController::Instance() ? GameController::Instance()->GetUIController() : nullptr)
     {
         ui->FadeDownUIAndThenShowScreen(UIController::ScreenType::LevelSelect, FADE_DURATION);
     }
+}
+
+} // namespace tw
+
+namespace tw
+{
+
+void SectionButton::ShowIfNotForCurrentSection()
+{
+    const LevelSelectScreen* levelSelect = LevelSelectScreen::Find();
+    GetGameObject().SetActive(!levelSelect || static_cast<int>(levelSelect->Section()) != m_section);
+}
+
+void SectionButton::Show()
+{
+    GetGameObject().SetActive(true);
+}
+
+void SectionButton::Hide()
+{
+    GetGameObject().SetActive(false);
 }
 
 } // namespace tw

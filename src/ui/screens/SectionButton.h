@@ -26,8 +26,12 @@ public:
     void Awake() override;
 
     void OnPressed();
-    // Fades down to the level select.
+    // Hands the level select this section and fades down to it.
     void GotoSection();
+    // Active exactly when the level select shows another section (the level select's menu column).
+    void ShowIfNotForCurrentSection();
+    void Show();
+    void Hide();
     int Section() const { return m_section; }
 
     // Raised after a press that switched to the section.

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
+#include "ui/screens/LevelSelectScreen.h"
 
 #include <utility>
 
@@ -114,6 +115,10 @@ void SectionSelectScreen::GotoPopup(Popups::Type popupType)
 
 void SectionSelectScreen::MoveToOriginalLevelSelect()
 {
+    if (LevelSelectScreen* levelSelect = LevelSelectScreen::Find())
+    {
+        levelSelect->SetSection(GameData::SECTION::ORIGINAL);
+    }
     if (UIController* ui = FindUIController())
     {
         ui->FadeDownUIAndThenShowScreen(UIController::ScreenType::LevelSelect, FADE_DURATION);
@@ -125,6 +130,10 @@ void SectionSelectScreen::MoveToRealityLevelSelect()
     if (RealitySectionLock::IsLocked())
     {
         return;
+    }
+    if (LevelSelectScreen* levelSelect = LevelSelectScreen::Find())
+    {
+        levelSelect->SetSection(GameData::SECTION::REALITY);
     }
     if (UIController* ui = FindUIController())
     {

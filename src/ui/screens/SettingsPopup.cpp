@@ -168,7 +168,6 @@ void SettingsPopup::OnDestroy()
 void SettingsPopup::Initialise()
 {
     Popup::Initialise();
-    ApplyStoredLanguage();
     // Once: later reports of the system's low-power mode move the mark while the popup is open.
     m_powerModeConnection = IOSPowerModeUtility::OnPowerModeChanged().Subscribe(
         [self = Ref<SettingsPopup>(this)](bool lowPower)
@@ -367,78 +366,48 @@ void SettingsPopup::RefreshUIScaleRow()
 
 void SettingsPopup::StepLanguage(int direction)
 {
-    const std::vector<LanguageInfo> languages = Localization::Instance().Languages();
+    const std::vector<DebugOptions::LanguageChoice> languages = DebugOptions::Current().Languages();
     if (languages.size() < 2)
     {
         return;
     }
-    const std::string& current = Localization::Instance().CurrentLanguage();
+    const DebugOptions::LanguageName current = DebugOptions::Current().Language();
     int index = 0;
     for (size_t i = 0; i < languages.size(); ++i)
     {
-        if (languages[i].name == current)
+        if (languages[i].language == current)
         {
             index = static_cast<int>(i);
         }
     }
     const int count = static_cast<int>(languages.size());
-    const std::string& next =
-        languages[static_cast<size_t>(((index + direction) % count + count) % count)].name;
-    const auto names = DebugOptions::LanguageTableNames();
-    const auto known = std::find_if(names.begin(), names.end(), [&next](const char* n) { return next == n; });
-    if (known == names.end())
-    {
-        Log::Error(
-            Concat("SettingsPopup: the developer options know no language ", next, "; it is not offered"));
-        return;
-    }
-    DebugOptions::Current().SetLanguage(static_cast<int>(known - names.begin()));
-    SettingsStore& store = SettingsStore::Current();
-    store.SetString(LANGUAGE_KEY, Localization::Instance().CurrentLanguage());
-    store.Save();
+    const int next = ((index + (direction > 0 ? 1 : -1)) % count + count) % count;
+    // The developer options change the language, store the choice and tell every text.
+    DebugOptions::Current().SetLanguage(languages[static_cast<size_t>(next)].language);
     RefreshLanguageRow();
-}
-
-void SettingsPopup::ApplyStoredLanguage()
-{
-    const SettingsStore& store = SettingsStore::Current();
-    if (!store.HasKey(LANGUAGE_KEY))
-    {
-        return;
-    }
-    const std::string stored = store.GetString(LANGUAGE_KEY);
-    if (stored == Localization::Instance().CurrentLanguage())
-    {
-        return;
-    }
-    const auto names = DebugOptions::LanguageTableNames();
-    const auto known =
-        std::find_if(names.begin(), names.end(), [&stored](const char* n) { return stored == n; });
-    bool loaded = false;
-    for (const LanguageInfo& language : Localization::Instance().Languages())
-    {
-        loaded = loaded || language.name == stored;
-    }
-    if (known == names.end() || !loaded)
-    {
-        ReportOnce(LANGUAGE_KEY, "names no language of this game; keeping the current one");
-        return;
-    }
-    DebugOptions::Current().SetLanguage(static_cast<int>(known - names.begin()));
 }
 
 void SettingsPopup::RefreshLanguageRow()
 {
+    const std::vector<DebugOptions::LanguageChoice> languages = DebugOptions::Current().Languages();
+    const DebugOptions::LanguageName current = DebugOptions::Current().Language();
     if (Text* text = m_languageText.Get())
     {
-        text->SetText(Localization::Instance().CurrentLanguage());
+        m_languageLabel = Localization::Instance().CurrentLanguage();
+        for (const DebugOptions::LanguageChoice& choice : languages)
+        {
+            if (choice.language == current)
+            {
+                m_languageLabel = choice.displayName;
+            }
+        }
+        text->SetText(m_languageLabel);
     }
-    const bool choice = Localization::Instance().Languages().size() > 1;
     for (const Ref<Button>& button : {m_languagePrevious, m_languageNext})
     {
         if (Button* b = button.Get())
         {
-            b->SetInteractable(choice);
+            b->SetInteractable(languages.size() > 1);
         }
     }
 }

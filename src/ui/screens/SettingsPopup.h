@@ -28,8 +28,8 @@ class Toggle;
 //   system reports its own low-power mode;
 // - fullscreen or a window (stored as "FULLSCREEN"; the row hides where no window can switch);
 // - the accessibility switches of AccessibilitySettings: UI scale, reduce motion, high contrast;
-// - the language: the localisation layer's languages in its order, stored as "LANGUAGE" and
-//   changed through DebugOptions::SetLanguage, as the developer options do.
+// - the language: DebugOptions' loaded languages, each by its name in itself, changed (and stored)
+//   through DebugOptions::SetLanguage, as the developer panel does.
 //
 // Initialise (once, when the UI starts) reads the settings into the controls and the mixer, so the
 // stored volumes are heard before the popup ever opens; Show reads them again. A stored value
@@ -44,7 +44,6 @@ public:
     static constexpr float DEFAULT_VOLUME = 0.0f;
     static constexpr float MAX_VOLUME = 0.0f;
     static constexpr const char* FULLSCREEN_KEY = "FULLSCREEN";
-    static constexpr const char* LANGUAGE_KEY = "LANGUAGE";
 
     static void Describe(TypeDescriptor<SettingsPopup>& d);
 
@@ -81,7 +80,6 @@ private:
     void RefreshUIScaleRow();
     void RefreshLanguageRow();
     void RefreshLowPowerMark(bool systemLowPower);
-    void ApplyStoredLanguage();
     DeviceQuality* FindDeviceQuality() const;
 
     Ref<Slider> m_musicSlider;
@@ -112,6 +110,7 @@ private:
     std::string m_scaleLabel;
     std::string m_musicLabel;
     std::string m_sfxLabel;
+    std::string m_languageLabel;
     bool m_initialised = false;
 };
 

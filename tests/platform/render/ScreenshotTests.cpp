@@ -585,6 +585,38 @@ TEST_F(ScreenshotTest, LightingIsGammaCorrectAndSoft)
     EXPECT_LT(dark.r, 0.75f);
 }
 
+TEST_F(ScreenshotTest, ARimDrawsAnOutlineAlongTheSilhouetteOnly)
+{
+    auto sphere = MeshFactory::Sphere(2.0f);
+    Material blue;
+    blue.SetColor({0.05f, 0.36f, 1.0f, 1.0f});
+    blue.SetSmoothness(0.0f);
+    LightData sun;
+    sun.direction = Vector3(0, 0, 1); // from the eye: the face towards the camera is lit evenly
+    auto shoot = [&](const std::string& name)
+    {
+        return Shot(name,
+                    [&](Renderer& r)
+                    {
+                        r.AddCamera(FrontCamera(30.0f));
+                        r.AddLight(sun);
+                        r.DrawMesh(*sphere, blue, Matrix4x4::Identity());
+                    });
+    };
+    const PixelBuffer plain = shoot("rim_off");
+    blue.SetRim({1.0f, 1.0f, 1.0f, 1.0f});
+    const PixelBuffer outlined = shoot("rim_on");
+    const Vector3 middle = FrontCamera(30.0f).WorldToScreenPoint({0, 0, -2.0f}, WIDTH, HEIGHT);
+    const Vector3 edge = FrontCamera(30.0f).WorldToScreenPoint({1.97f, 0, -0.2f}, WIDTH, HEIGHT);
+    const Color plainMiddle = AtScreen(plain, middle.x, middle.y);
+    const Color outlinedMiddle = AtScreen(outlined, middle.x, middle.y);
+    EXPECT_FLOAT_EQ(outlinedMiddle.r, plainMiddle.r) << "where the surface faces the eye nothing changes";
+    EXPECT_FLOAT_EQ(outlinedMiddle.b, plainMiddle.b);
+    EXPECT_LT(AtScreen(plain, edge.x, edge.y).r, 0.5f) << "without a rim the edge stays blue";
+    EXPECT_GT(AtScreen(outlined, edge.x, edge.y).r, 0.8f) << "with one it turns to the rim's white";
+    EXPECT_GT(AtScreen(outlined, edge.x, edge.y).g, 0.8f);
+}
+
 TEST_F(ScreenshotTest, ParticlesShowAtTheEmitter)
 {
     ParticleSettings settings;

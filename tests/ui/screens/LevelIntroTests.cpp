@@ -1,0 +1,148 @@
+// The level intro in the booted game: shown for the chosen level, it loads the level's scene
+// behind its load image, reveals it, and start hands over to the level's countdown and the HUD;
+// back leaves for the level select (the scene still loads); start and back are single-shot.
+#include "data/GameData.h"
+#include "data/LevelAreaData.h"
+#include "data/LevelData.h"
+#include "game/GameController.h"
+#include "game/SRScenes.h"
+#include "level/Level.h"
+#include "platform/core/Time.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "support/LogCapture.h"
+#include "ui/UIController.h"
+#include "ui/UITestWorld.h"
+#include "ui/screens/HUDScreen.h"
+#include "ui/screens/InteractiveElementButton.h"
+#include "ui/screens/LevelIntroScreen.h"
+#include "ui/screens/PauseScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace tw
+{
+namespace
+{
+
+using ScreenType = UIController::ScreenType;
+
+class LevelIntroTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GameController::ResetStatics();
+        PauseScreen::ResetStatics();
+        SettingsStore::Install(std::make_unique<SettingsStore>());
+        std::vector<std::string> scenes;
+        for (const auto& entry : SRScenes::Entries())
+        {
+            scenes.emplace_back(entry.Name());
+        }
+        ui.world.SetSceneList(std::move(scenes));
+        game = ui.world.CreateObject("GameController")->AddComponent<GameController>();
+        for (int frame = 0; frame < 12 && !game->Loaded(); ++frame)
+        {
+            Frame();
+        }
+        ASSERT_TRUE(game->Loaded());
+        uiController = game->GetUIController();
+        ASSERT_NE(uiController, nullptr);
+        Frame(); // the first screen
+        const LevelAreaData* area = game->GetGameData()->AreaData(GameData::SECTION::ORIGINAL, 0);
+        ASSERT_NE(area, nullptr);
+        firstLevel = area->SharedLevel(0);
+        ASSERT_NE(firstLevel, nullptr);
+    }
+    void TearDown() override
+    {
+        ui.world.DestroyAllObjects();
+        GameController::ResetStatics();
+        PauseScreen::ResetStatics();
+    }
+    void Frame() { ui.world.Step(test::UITestWorld::FRAME); }
+    void Run(float seconds) { ui.Run(seconds); }
+    LevelIntroScreen* Intro() const
+    {
+        return dynamic_cast<LevelIntroScreen*>(uiController->FindScreen(ScreenType::LevelIntro));
+    }
+    Button* StartButton() const { return ui.world.Find("Start")->GetComponent<Button>(); }
+
+    test::LogCapture log;
+    test::UITestWorld ui;
+    GameController* game = nullptr;
+    UIController* uiController = nullptr;
+    std::shared_ptr<LevelData> firstLevel;
+};
+
+TEST_F(LevelIntroTest, ShowsTheLevelLoadsItBehindTheLoadImageAndStartHandsOverToTheHUD)
+{
+    game->FadeUIAndGotoLevelIntro(firstLevel);
+    Run(1.05f);
+    ASSERT_EQ(uiController->CurrentScreen(), ScreenType::LevelIntro);
+    LevelIntroScreen* intro = Intro();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(ui.world.Find("Name")->GetComponent<Text>()->Value(), firstLevel->Name());
+    EXPECT_EQ(ui.world.Find("LoadFade")->GetComponent<Image>()->Alpha(), 1.0f) << "the level is hidden";
+    EXPECT_EQ(game->CurrentLevel(), nullptr) << "nothing loads during the opening";
+
+    Run(0.6f);
+    ASSERT_NE(game->CurrentLevel(), nullptr) << "the opening's end loads the chosen level";
+    EXPECT_FALSE(game->CurrentLevel()->Running()) << "a chosen level waits for start";
+    Run(2.1f);
+    EXPECT_NEAR(ui.world.Find("LoadFade")->GetComponent<Image>()->Alpha(), 0.0f, 1e-4f) << "revealed";
+
+    StartButton()->Press();
+    StartButton()->Press();
+    EXPECT_TRUE(intro->TransitioningOut());
+    Run(1.1f);
+    EXPECT_EQ(uiController->CurrentScreen(), ScreenType::HUD) << "the countdown brings up the HUD";
+    Run(3.1f);
+    // A first launch: the countdown's end asks for RED in the tutorial over the HUD.
+    auto* hud = dynamic_cast<HUDScreen*>(uiController->FindScreen(ScreenType::HUD));
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(game->CurrentLevel()->Running()) << "the tutorial waits for its press";
+    EXPECT_FALSE(hud->CanExit()) << "no pause or restart during a tutorial";
+    auto* red = ui.world.Find("Red")->GetComponent<InteractiveElementButton>();
+    red->OnDown();
+    red->OnUp();
+    Run(3.1f); // a tutorial shows for 85 % of its 3 s at least, then fades out
+    EXPECT_TRUE(game->CurrentLevel()->Running()) << "the press closes the tutorial and play starts";
+    EXPECT_TRUE(hud->CanExit());
+
+    // Pause, then the way back to the level select: unpaused, the level reset.
+    hud->Pause();
+    hud->Pause();
+    EXPECT_TRUE(PauseScreen::Paused());
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    Run(0.6f);
+    ASSERT_EQ(uiController->CurrentScreen(), ScreenType::Pause);
+    ui.world.Find("Levels")->GetComponent<Button>()->Press();
+    EXPECT_FALSE(PauseScreen::Paused());
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(game->CurrentLevel()->Running()) << "the level is reset";
+    Run(1.1f);
+    EXPECT_EQ(uiController->CurrentScreen(), ScreenType::LevelSelect);
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(LevelIntroTest, BackDuringTheOpeningLeavesForTheLevelSelectAndTheSceneStillLoads)
+{
+    game->FadeUIAndGotoLevelIntro(firstLevel);
+    Run(1.05f);
+    ASSERT_EQ(uiController->CurrentScreen(), ScreenType::LevelIntro);
+    LevelIntroScreen* intro = Intro();
+    EXPECT_TRUE(intro->HandleBackPressed());
+    StartButton()->Press();
+    EXPECT_TRUE(intro->TransitioningOut()) << "back taken; start is ignored";
+    Run(1.2f);
+    EXPECT_EQ(uiController->CurrentScreen(), ScreenType::LevelSelect);
+    EXPECT_NE(game->CurrentLevel(), nullptr) << "the level's scene was loaded all the same";
+    EXPECT_FALSE(game->CurrentLevel()->Running());
+}
+
+} // namespace
+} // namespace tw
