@@ -5,6 +5,8 @@
 // the walking person and the light estimate run beside it.
 //
 // The measured window opens WARM_UP_FRAMES after play starts and lasts MEASURED_FRAMES frames.
+// A level run by itself has no level sound groups, so each ball collision logs a missing group;
+// those log lines are the level's own allocations and count here as they would without AR.
 //
 // Prints:
 //   ar_sim_fps                  frames per wall-clock second in that window (goal: at least 50)
@@ -33,7 +35,7 @@ namespace
 {
 
 constexpr int WARM_UP_FRAMES = 60;
-constexpr int MEASURED_FRAMES = 600;
+constexpr int MEASURED_FRAMES = 300; // inside the level's time limit: the result screens stay out
 
 using Clock = std::chrono::steady_clock;
 
