@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIController.h"
+#include "ui/screens/LevelIntroScreen.h"
 
 namespace tw
 {
@@ -114,24 +115,27 @@ void ToggleARButton::SetToggleOff()
 void ToggleARButton::GoToCalibrationLevel()
 {
     UIController* ui = UI();
-    ARSystemManager* ar = Manager();
-    if (!ui || !ar)
+    auto* intro =
+        ui ? dynamic_cast<LevelIntroScreen*>(ui->FindScreen(UIController::ScreenType::LevelIntro)) : nullptr;
+    if (!intro || !Manager())
     {
+        Log::Error("ToggleARButton: no level intro to leave for the AR setup");
         SetToggleOff();
         return;
     }
-    // The intro's own closing comes with the level intro screen; here the fade hides the switch.
     Ref<ToggleARButton> self = this;
-    ui->FadeDownUI(
+    intro->GoToARSetupScreen(
         [self]
         {
             UIController* now = UI();
             ARSystemManager* manager = Manager();
             if (!manager || !manager->StartARSession())
             {
+                // The intro has closed: bring it back as it was, without AR.
                 if (now)
                 {
                     now->FadeUpUI(nullptr, 1.0f);
+                    now->ShowScreen(UIController::ScreenType::LevelIntro);
                 }
                 if (ToggleARButton* button = self.Get())
                 {
@@ -151,8 +155,7 @@ void ToggleARButton::GoToCalibrationLevel()
                     },
                     1.0f);
             }
-        },
-        0.5f);
+        });
 }
 
 void ToggleARButton::BackToRegularGame()
@@ -162,7 +165,23 @@ void ToggleARButton::BackToRegularGame()
     {
         return;
     }
-    ar->FinishARSession();
+    UIController* ui = UI();
+    auto* intro =
+        ui ? dynamic_cast<LevelIntroScreen*>(ui->FindScreen(UIController::ScreenType::LevelIntro)) : nullptr;
+    if (!intro)
+    {
+        ar->FinishARSession();
+        return;
+    }
+    intro->RefreshForDisableAR(
+        []
+        {
+            if (ARSystemManager* manager = Manager(); manager && manager->AREnabled())
+            {
+                manager->FinishARSession();
+            }
+        },
+        nullptr);
 }
 
 void ToggleARButton::ShowPermissionsRationale()

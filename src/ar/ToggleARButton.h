@@ -10,9 +10,10 @@ namespace tw
 {
 
 // The level intro's AR toggle (on an object that hides itself where AR is not supported).
-// Switched on: with the camera authorised, the level goes to the AR setup screen; not yet asked,
+// Switched on: with the camera authorised, the intro closes and the AR setup screen comes up; not yet asked,
 // the operating system is asked first; refused before, the camera-permission popup explains and
-// asks again. A refusal turns the toggle off again. Switched off: AR mode ends.
+// asks again. A refusal turns the toggle off again. Switched off: the intro closes, AR mode
+// ends and the intro opens again.
 class ToggleARButton : public Component
 {
 public:

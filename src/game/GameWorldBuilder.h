@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/input/GestureDispatcher.h"
+
 #include <functional>
 #include <memory>
 
@@ -8,7 +10,6 @@ namespace tw
 
 class AudioService;
 class AudioSystem;
-class GestureDispatcher;
 class InputSystem;
 class PhysicsSystem;
 class TweenSystem;
