@@ -157,6 +157,7 @@ void LevelIntroScreen::Show()
     m_transition->Reset();
     // Reached through a fade of the whole UI (the game controller's way in, or the level complete
     // screen's): the panel comes up over the opening, while the load image still hides the level.
+    const GameController* game = GameController::Instance();
     if (UIController* ui = game ? game->GetUIController() : nullptr; ui && ui->FadePanelIsVisible())
     {
         ui->FadeUpUI(nullptr, START_TRANSITION_TIME);
