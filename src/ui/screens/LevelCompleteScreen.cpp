@@ -536,15 +536,7 @@ void LevelCompleteScreen::GotoLevelSelectScreen(LevelAreaData* areaToScrollTo)
 
 void LevelCompleteScreen::GotoPopup(Popups::Type popupType)
 {
-    UIController* ui = LevelResultHandover::UI();
-    RectTransform* root = m_popupRoot.Get();
-    if (ui == nullptr || root == nullptr)
-    {
-        Log::Error(Concat(GetGameObject().Name(), ": no UI controller or popup root; the popup ",
-                          Popups::TypeName(popupType), " is not shown"));
-        return;
-    }
-    ui->ShowPopup(popupType, *root, m_popupRootDefaultX, nullptr);
+    LevelResultHandover::ShowPopup(GetGameObject(), popupType, m_popupRoot.Get(), m_popupRootDefaultX);
 }
 
 bool LevelCompleteScreen::HandleBackPressed()

@@ -250,15 +250,7 @@ void LevelFailedScreen::RefreshContinueText()
 
 void LevelFailedScreen::GotoPopup(Popups::Type popupType)
 {
-    UIController* ui = LevelResultHandover::UI();
-    RectTransform* root = m_popupRoot.Get();
-    if (ui == nullptr || root == nullptr)
-    {
-        Log::Error(Concat(GetGameObject().Name(), ": no UI controller or popup root; the popup ",
-                          Popups::TypeName(popupType), " is not shown"));
-        return;
-    }
-    ui->ShowPopup(popupType, *root, m_popupRootDefaultX, nullptr);
+    LevelResultHandover::ShowPopup(GetGameObject(), popupType, m_popupRoot.Get(), m_popupRootDefaultX);
 }
 
 bool LevelFailedScreen::HandleBackPressed()

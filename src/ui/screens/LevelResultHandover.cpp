@@ -2,6 +2,7 @@
 
 #include "game/GameController.h"
 #include "game/Timer.h"
+#include "platform/core/Log.h"
 
 namespace tw
 {
@@ -43,6 +44,19 @@ void LevelResultHandover::ReturnToPlay()
     }
     ui->ShowScreen(UIController::ScreenType::HUD);
     ui->FadeUpUI(nullptr, UIController::DEFAULT_SCREEN_TRANSITION_DURATION);
+}
+
+void LevelResultHandover::ShowPopup(const GameObject& screen, Popups::Type popupType, RectTransform* root,
+                                    float rootDefaultX)
+{
+    UIController* ui = UI();
+    if (ui == nullptr || root == nullptr)
+    {
+        Log::Error(Concat(screen.Name(), ": no UI controller or popup root; the popup ",
+                          Popups::TypeName(popupType), " is not shown"));
+        return;
+    }
+    ui->ShowPopup(popupType, *root, rootDefaultX, nullptr);
 }
 
 } // namespace tw

@@ -25,6 +25,11 @@ public:
     // Without a HUD that hands over: the HUD's object becomes the current screen and the fade
     // panel fades out, so the level is seen again.
     static void ReturnToPlay();
+    // A menu popup from a result screen: `root` (the screen's content) slides aside to
+    // `rootDefaultX` and back. Without a UI or a root it logs one line, naming `screen`, and shows
+    // nothing.
+    static void ShowPopup(const GameObject& screen, Popups::Type popupType, RectTransform* root,
+                          float rootDefaultX);
 };
 
 } // namespace tw
