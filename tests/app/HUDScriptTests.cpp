@@ -1,6 +1,7 @@
 // The HUD on the shipped game binary, driven headless by UI scripts (frames of a fixed step, so
 // every run sees the same times): holding RED wins the first level as its shipped replay does,
 // and pausing, by the back action or by the window losing focus, stops the level's clock.
+#include "support/GameBinaryRun.h"
 #include "support/TempDir.h"
 
 #include <array>
@@ -16,34 +17,11 @@ namespace
 
 namespace fs = std::filesystem;
 
-struct RunOutput
-{
-    int exitCode = -1;
-    std::string text;
-};
-
 // The level started by itself, headless, with a fresh data folder; stdout and stderr together.
-RunOutput RunLevelScript(const fs::path& dir, const std::string& level, const std::string& script)
+tw::test::GameBinaryRun RunLevelScript(const fs::path& dir, const std::string& level,
+                                       const std::string& script)
 {
-    const fs::path file = dir / "hud.uiscript";
-    std::ofstream(file) << script;
-    const std::string command = "ALSOFT_DRIVERS=null \"" + std::string(TUMBLEWORKS_BINARY) +
-                                "\" --headless --level " + level + " --ui-script \"" + file.string() +
-                                "\" --data-dir \"" + (dir / "data").string() + "\" 2>&1";
-    RunOutput out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-    {
-        return out;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-    {
-        out.text += buffer.data();
-    }
-    const int status = pclose(pipe);
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return tw::test::GameBinaryRun::Run(dir, script, "--headless --level " + level);
 }
 
 // The countdown brings the HUD up a second after the level's first frame and ends three seconds
@@ -56,16 +34,16 @@ TEST(HUDScript, HoldingTheRedButtonAtTheReplaysTimingWinsTheFirstLevelWithGold)
 {
     tw::test::TempDir dir;
     // The shipped replay presses RED 245 steps (4.08 s) after the first frame and holds it.
-    const RunOutput run = RunLevelScript(dir.Path(), "L01_01",
-                                         std::string("wait-screen HUD 10\n"
-                                                     "wait 3.08\n"
-                                                     "press ") +
-                                             LIFTED_RED + " 14\n");
-    ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_NE(run.text.find("level L01_01 success"), std::string::npos) << run.text;
-    EXPECT_NE(run.text.find("medal=Gold"), std::string::npos)
+    const tw::test::GameBinaryRun run = RunLevelScript(dir.Path(), "L01_01",
+                                                       std::string("wait-screen HUD 10\n"
+                                                                   "wait 3.08\n"
+                                                                   "press ") +
+                                                           LIFTED_RED + " 14\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("level L01_01 success"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("medal=Gold"), std::string::npos)
         << "the button lands on the same control path as the replay:\n"
-        << run.text;
+        << run.output;
 }
 
 TEST(HUDScript, PauseStopsTheClockAndResumeAndALostFocusFollow)
@@ -98,11 +76,11 @@ TEST(HUDScript, PauseStopsTheClockAndResumeAndALostFocusFollow)
                                "wait 1.5\n"
                                "expect-text " +
                                TIMER + " 38\n";
-    const RunOutput run = RunLevelScript(dir.Path(), "L01_01", script);
-    ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_NE(run.text.find("ui-script ok 20 steps"), std::string::npos)
+    const tw::test::GameBinaryRun run = RunLevelScript(dir.Path(), "L01_01", script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("ui-script ok 20 steps"), std::string::npos)
         << "ten and five seconds paused took nothing off the clock:\n"
-        << run.text;
+        << run.output;
 }
 
 TEST(HUDScript, TheSettingsPopupOpensFromPauseAndTheGameStaysPaused)
@@ -128,25 +106,25 @@ TEST(HUDScript, TheSettingsPopupOpensFromPauseAndTheGameStaysPaused)
                                "wait 0.6\n"
                                "expect-text " +
                                TIMER + " 39\n";
-    const RunOutput run = RunLevelScript(dir.Path(), "L01_01", script);
-    ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_NE(run.text.find("ui-script ok 17 steps"), std::string::npos)
+    const tw::test::GameBinaryRun run = RunLevelScript(dir.Path(), "L01_01", script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("ui-script ok 17 steps"), std::string::npos)
         << "the back action closes the popup, not the pause, and the clock waited:\n"
-        << run.text;
+        << run.output;
 }
 
 TEST(HUDScript, DuringTheCountdownTheBackActionIsTakenButDoesNotPause)
 {
     tw::test::TempDir dir;
-    const RunOutput run = RunLevelScript(dir.Path(), "L01_01",
-                                         "wait-screen HUD 10\n"
-                                         "wait 0.5\n"
-                                         "key Escape\n"
-                                         "wait 1\n"
-                                         "wait-screen HUD 1\n"
-                                         "expect-text SafeArea/HUDScreen/Countdown 2\n");
-    ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_NE(run.text.find("ui-script ok 6 steps"), std::string::npos) << run.text;
+    const tw::test::GameBinaryRun run = RunLevelScript(dir.Path(), "L01_01",
+                                                       "wait-screen HUD 10\n"
+                                                       "wait 0.5\n"
+                                                       "key Escape\n"
+                                                       "wait 1\n"
+                                                       "wait-screen HUD 1\n"
+                                                       "expect-text SafeArea/HUDScreen/Countdown 2\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("ui-script ok 6 steps"), std::string::npos) << run.output;
 }
 
 } // namespace

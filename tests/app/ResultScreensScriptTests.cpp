@@ -3,6 +3,7 @@
 // a lost level offers continues, which add time, and a restart, which starts the clock again.
 #include "data/TutorialData.h"
 #include "platform/store/SettingsStore.h"
+#include "support/GameBinaryRun.h"
 #include "support/TempDir.h"
 
 #include <array>
@@ -19,43 +20,9 @@ namespace
 
 namespace fs = std::filesystem;
 
-struct RunOutput
+tw::test::GameBinaryRun RunGame(const fs::path& dir, const std::string& script, const std::string& arguments)
 {
-    int exitCode = -1;
-    std::string text;
-};
-
-RunOutput RunGame(const fs::path& dir, const std::string& script, const std::string& arguments)
-{
-    const fs::path file = dir / "results.uiscript";
-    std::ofstream(file) << script;
-    const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \"" +
-                                std::string(TUMBLEWORKS_BINARY) + "\" " + arguments + " --ui-script \"" +
-                                file.string() + "\" --data-dir \"" + (dir / "data").string() + "\" 2>&1";
-    RunOutput out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-    {
-        return out;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-    {
-        out.text += buffer.data();
-    }
-    const int status = pclose(pipe);
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
-int Count(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    {
-        ++n;
-    }
-    return n;
+    return tw::test::GameBinaryRun::Run(dir, script, arguments);
 }
 
 // The shipped replay of the first level, from the assets the test main points the game at (a
@@ -71,7 +38,7 @@ constexpr const char* ROW = "SafeArea/LevelCompleteScreen/TransitionRoot/LevelPr
 TEST(ResultScreensScript, AWinShowsItsMedalAndTheUnlockAndNextLeadsToTheNextIntro)
 {
     tw::test::TempDir dir;
-    const RunOutput first = RunGame(
+    const tw::test::GameBinaryRun first = RunGame(
         dir.Path(),
         "wait-screen LevelComplete 60\n"
         "wait 2.5\n"
@@ -81,31 +48,31 @@ TEST(ResultScreensScript, AWinShowsItsMedalAndTheUnlockAndNextLeadsToTheNextIntr
         "click SafeArea/LevelCompleteScreen/TransitionRoot/NextLevelButton\n"
         "wait-screen LevelIntro 5\n",
         ReplayArguments());
-    ASSERT_EQ(first.exitCode, 0) << first.text;
-    EXPECT_NE(first.text.find("level L01_01 success"), std::string::npos) << first.text;
-    EXPECT_NE(first.text.find(std::string(ROW) + "Level0/Medal/Gold"), std::string::npos)
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("level L01_01 success"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find(std::string(ROW) + "Level0/Medal/Gold"), std::string::npos)
         << "the first entry shows the gold medal the replay won:\n"
-        << first.text;
-    EXPECT_EQ(first.text.find(std::string(ROW) + "Level1/Lock"), std::string::npos)
+        << first.output;
+    EXPECT_EQ(first.output.find(std::string(ROW) + "Level1/Lock"), std::string::npos)
         << "the second level is open after the win";
-    EXPECT_NE(first.text.find(std::string(ROW) + "Level1/Cursor"), std::string::npos)
+    EXPECT_NE(first.output.find(std::string(ROW) + "Level1/Cursor"), std::string::npos)
         << "and marked as the one to play next";
-    EXPECT_NE(first.text.find(std::string(ROW) + "Level2/Lock"), std::string::npos)
+    EXPECT_NE(first.output.find(std::string(ROW) + "Level2/Lock"), std::string::npos)
         << "the third is still closed";
-    EXPECT_NE(first.text.find("on to the intro of L01_02"), std::string::npos)
+    EXPECT_NE(first.output.find("on to the intro of L01_02"), std::string::npos)
         << "next chose L01_02 as the game controller's level:\n"
-        << first.text;
+        << first.output;
 
-    const RunOutput second = RunGame(dir.Path(),
-                                     "wait-screen LevelComplete 60\n"
-                                     "wait 2.5\n"
-                                     "dump\n",
-                                     ReplayArguments());
-    ASSERT_EQ(second.exitCode, 0) << second.text;
-    EXPECT_NE(second.text.find(std::string(ROW) + "Level0/Medal/Gold"), std::string::npos)
+    const tw::test::GameBinaryRun second = RunGame(dir.Path(),
+                                                   "wait-screen LevelComplete 60\n"
+                                                   "wait 2.5\n"
+                                                   "dump\n",
+                                                   ReplayArguments());
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find(std::string(ROW) + "Level0/Medal/Gold"), std::string::npos)
         << "the medal is kept in the data folder:\n"
-        << second.text;
-    EXPECT_EQ(second.text.find(std::string(ROW) + "Level1/Lock"), std::string::npos);
+        << second.output;
+    EXPECT_EQ(second.output.find(std::string(ROW) + "Level1/Lock"), std::string::npos);
 }
 
 TEST(ResultScreensScript, ContinuesAddTimeAndARestartStartsTheClockAgain)
@@ -116,30 +83,30 @@ TEST(ResultScreensScript, ContinuesAddTimeAndARestartStartsTheClockAgain)
     tw::SettingsStore::Open(dir.Path() / "data" / tw::SettingsStore::FILE_NAME)
         ->SetString(tw::TutorialData::TUTORIAL_DATA_KEY, "AllTutorialsComplete");
     constexpr const char* FAILED = "SafeArea/LevelFailedScreen/Content/";
-    const RunOutput run = RunGame(dir.Path(),
-                                  std::string("wait-screen LevelFailed 120\n"
-                                              "wait 1.6\n"
-                                              "expect-text ") +
-                                      FAILED + "ContinueText 3\nclick " + FAILED +
-                                      "ContinueButton\n"
-                                      // the countdown and the ten seconds a continue adds
-                                      "wait 12\n"
-                                      "wait-screen LevelFailed 5\n"
-                                      "wait 1.6\n"
-                                      "expect-text " +
-                                      FAILED + "ContinueText 2\nclick " + FAILED +
-                                      "RestartButton\n"
-                                      "wait 30\n"
-                                      "wait-screen HUD 1\n"
-                                      "wait-screen LevelFailed 20\n"
-                                      "wait 1.6\n"
-                                      "expect-text " +
-                                      FAILED + "ContinueText 2\n",
-                                  "--headless --level L02_01");
-    ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_EQ(Count(run.text, "level L02_01 fail"), 3)
+    const tw::test::GameBinaryRun run = RunGame(dir.Path(),
+                                                std::string("wait-screen LevelFailed 120\n"
+                                                            "wait 1.6\n"
+                                                            "expect-text ") +
+                                                    FAILED + "ContinueText 3\nclick " + FAILED +
+                                                    "ContinueButton\n"
+                                                    // the countdown and the ten seconds a continue adds
+                                                    "wait 12\n"
+                                                    "wait-screen LevelFailed 5\n"
+                                                    "wait 1.6\n"
+                                                    "expect-text " +
+                                                    FAILED + "ContinueText 2\nclick " + FAILED +
+                                                    "RestartButton\n"
+                                                    "wait 30\n"
+                                                    "wait-screen HUD 1\n"
+                                                    "wait-screen LevelFailed 20\n"
+                                                    "wait 1.6\n"
+                                                    "expect-text " +
+                                                    FAILED + "ContinueText 2\n",
+                                                "--headless --level L02_01");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.Count("level L02_01 fail"), 3)
         << "the continue failed again ten seconds later, the restart after the full time:\n"
-        << run.text;
+        << run.output;
 }
 
 } // namespace

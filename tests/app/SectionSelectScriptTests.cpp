@@ -1,6 +1,7 @@
 // The root menu on the shipped game binary: the splash leads to the section select, which shows
 // its three sections, answers a locked REALITY with its popup, leads on to the level select and
 // quits on the back action.
+#include "support/GameBinaryRun.h"
 #include "support/TempDir.h"
 
 #include <array>
@@ -16,35 +17,11 @@ namespace
 
 namespace fs = std::filesystem;
 
-struct RunOutput
-{
-    int exitCode = -1;
-    std::string text;
-};
-
 // Runs the game binary offscreen with a UI script; stdout and stderr together. A fresh data
 // directory each time, so the progress is a first launch's (REALITY locked).
-RunOutput RunScript(const fs::path& dir, const std::string& script)
+tw::test::GameBinaryRun RunScript(const fs::path& dir, const std::string& script)
 {
-    const fs::path file = dir / "menu.uiscript";
-    std::ofstream(file) << script;
-    const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \"" +
-                                std::string(TUMBLEWORKS_BINARY) + "\" --size 640x360 --ui-script \"" +
-                                file.string() + "\" --data-dir \"" + (dir / "data").string() + "\" 2>&1";
-    RunOutput out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-    {
-        return out;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-    {
-        out.text += buffer.data();
-    }
-    const int status = pclose(pipe);
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return tw::test::GameBinaryRun::Run(dir, script);
 }
 
 constexpr const char* TO_SECTION_SELECT = "wait-screen CompanySplash 10\n"
@@ -55,7 +32,7 @@ constexpr const char* TO_SECTION_SELECT = "wait-screen CompanySplash 10\n"
 TEST(SectionSelectScript, SplashLeadsToTheSectionsAndALockedRealityExplainsItself)
 {
     tw::test::TempDir dir;
-    const RunOutput run =
+    const tw::test::GameBinaryRun run =
         RunScript(dir.Path(), std::string(TO_SECTION_SELECT) +
                                   "expect-text SafeArea/SectionSelectScreen/Content/Original ORIGINAL\n"
                                   "expect-text SafeArea/SectionSelectScreen/Content/Black BLACK\n"
@@ -68,32 +45,32 @@ TEST(SectionSelectScript, SplashLeadsToTheSectionsAndALockedRealityExplainsItsel
                                   "click SafeArea/Popups/RealityLocked/Panel/OK\n"
                                   "wait 1.5\n"
                                   "dump\n");
-    ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_NE(run.text.find("ui-script ok 15 steps"), std::string::npos) << run.text;
-    EXPECT_EQ(run.text.find("SafeArea/Popups/RealityLocked"), std::string::npos)
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("ui-script ok 15 steps"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("SafeArea/Popups/RealityLocked"), std::string::npos)
         << "the OK button closed the popup";
-    EXPECT_NE(run.text.find("SafeArea/SectionSelectScreen"), std::string::npos)
+    EXPECT_NE(run.output.find("SafeArea/SectionSelectScreen"), std::string::npos)
         << "still at the section select";
 }
 
 TEST(SectionSelectScript, OriginalLeadsToTheLevelSelect)
 {
     tw::test::TempDir dir;
-    const RunOutput run =
+    const tw::test::GameBinaryRun run =
         RunScript(dir.Path(), std::string(TO_SECTION_SELECT) + "click-text ORIGINAL\n"
                                                                "wait-screen LevelSelect 5\n");
-    ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_NE(run.text.find("ui-script ok 6 steps"), std::string::npos) << run.text;
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("ui-script ok 6 steps"), std::string::npos) << run.output;
 }
 
 TEST(SectionSelectScript, TheBackActionAtTheSectionSelectQuits)
 {
     tw::test::TempDir dir;
-    const RunOutput run = RunScript(dir.Path(), std::string(TO_SECTION_SELECT) + "key Escape\n"
-                                                                                 "wait 5\n");
-    EXPECT_NE(run.text.find("the run ended before the script did"), std::string::npos)
+    const tw::test::GameBinaryRun run = RunScript(dir.Path(), std::string(TO_SECTION_SELECT) + "key Escape\n"
+                                                                                               "wait 5\n");
+    EXPECT_NE(run.output.find("the run ended before the script did"), std::string::npos)
         << "the game quits while the script still waits:\n"
-        << run.text;
+        << run.output;
 }
 
 } // namespace
