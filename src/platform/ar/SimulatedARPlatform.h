@@ -4,6 +4,7 @@
 #include "platform/ar/ARSimulatedRoom.h"
 
 #include <array>
+#include <vector>
 
 namespace tw
 {
@@ -20,6 +21,10 @@ class InputSystem;
 // L dims the window's light and brings it back. Each tracked frame reports a light estimate
 // that follows the light and how much of the window the device faces. A person walks across the
 // room and back, pausing at each wall.
+//
+// Human segmentation: while a depth mode is requested, every tracked frame works out the person's
+// depth by casting a ray through each cell of the view against the person's body (a capsule) and
+// head (a sphere); HUMAN_DEPTH_ROWS gives the rows per mode, the columns follow the display aspect.
 //
 // Camera permission: granted at the first request, or refused for good when built with
 // `denyCamera` (`--ar-sim=deny`). Main thread only.
@@ -43,6 +48,8 @@ public:
     // Where the device starts: standing at the near wall, looking down at the floor ahead.
     static constexpr Vector3 START_POSITION{0.0f, 1.4f, -1.8f};
     static constexpr float START_PITCH = 35.0f;
+    // Rows of the human depth image for the Fastest, Medium and Best modes.
+    static constexpr int HUMAN_DEPTH_ROWS[3] = {48, 72, 96};
 
     explicit SimulatedARPlatform(bool denyCamera = false);
 
@@ -65,6 +72,8 @@ public:
         m_humanDepth = depth;
     }
     HumanSegmentationMode HumanDepthMode() const override { return m_humanDepth; }
+    bool HumanDepth(ARHumanDepthImage& out) const override;
+    void SetDisplayAspect(float aspect) override;
 
     CameraAuthorization CameraAuthorizationStatus() const override { return m_authorization; }
     void RequestCameraAuthorization(std::function<void(bool)> onComplete) override;
@@ -96,6 +105,7 @@ private:
     void ScanSurfaces(float dt);
     void MovePerson(float dt);
     void ReportFrame();
+    void FindHumanDepth();
 
     ARSessionState m_state = ARSessionState::None;
     bool m_checking = false;
@@ -116,6 +126,10 @@ private:
     ARSimulatedRoom m_room;
     float m_personTime = 0.0f;
     HumanSegmentationMode m_humanDepth = HumanSegmentationMode::Disabled;
+    float m_displayAspect = 16.0f / 9.0f;
+    std::vector<float> m_humanDepthCells; // grows with the finest mode and widest aspect asked for
+    ARHumanDepthImage m_humanDepthImage;
+    bool m_hasHumanDepth = false;
 
     bool m_denyCamera = false;
     CameraAuthorization m_authorization = CameraAuthorization::NotDetermined;
