@@ -31,6 +31,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Screen.h"
+#include "platform/i18n/Localization.h"
 #include "platform/input/GestureDispatcher.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
@@ -45,9 +46,14 @@
 #include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "support/GameStateGuard.h"
 #include "support/LogCapture.h"
+#include "ui/Flipbook.h"
 #include "ui/Popups.h"
 #include "ui/UIController.h"
 
@@ -548,6 +554,37 @@ TEST_F(ARModeTest, FindFloorInLevelsNotesEachScenesFloorOrNone)
     ASSERT_NE(floor, nullptr);
     EXPECT_EQ(FindFloorInLevels::CurrentScene(), 0) << "done, and ready to start over";
     EXPECT_TRUE(log.Contains(LogLevel::Info, "L01_01 ->Wood_Floor\nL02_01 -> None\n"));
+}
+
+// Looking away from the floor, the setup finds nothing: the hint comes up with its scanning
+// animation playing; once the player looks at the floor the marker is placed and the hint goes.
+TEST_F(ARModeTest, TheScanHintPlaysUntilTheFloorIsFound)
+{
+    Boot(std::make_unique<SimulatedARPlatform>());
+    sim->SetDevicePose(SimulatedARPlatform::START_POSITION, 0.0f, -50.0f); // at the ceiling
+    EnterSetup(1.8f); // the entrance, the first message's delay and the hint's fade
+    ASSERT_FALSE(Components()->HasValidLocation());
+    ARSetupScreen* screen = SetupScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->ScanHint(), nullptr);
+    ASSERT_NE(screen->HintPanel(), nullptr);
+    EXPECT_GT(screen->HintPanel()->Alpha(), 0.9f) << "the hint is up";
+    EXPECT_EQ(screen->HintText()->Value(), Localization::Instance().Translate(ARSetupScreen::AR_SETUP_HINT));
+    EXPECT_TRUE(screen->ScanHint()->IsPlaying());
+    const int before = screen->ScanHint()->Index();
+    Run(0.3f);
+    EXPECT_NE(screen->ScanHint()->Index(), before) << "the animation moves on";
+    const Image* image = screen->ScanHint()->GetGameObject().GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    const Sprite* frame = image->GetSprite().Resolve(&image->GetGameObject());
+    ASSERT_NE(frame, nullptr) << "the frames are in the UI atlas";
+    EXPECT_EQ(frame->name.rfind("ARScan", 0), 0u) << frame->name;
+
+    sim->SetDevicePose(SimulatedARPlatform::START_POSITION, 0.0f, SimulatedARPlatform::START_PITCH);
+    Run(1.5f);
+    EXPECT_TRUE(Components()->HasValidLocation()) << "the floor, once looked at";
+    EXPECT_FALSE(screen->ScanHint()->IsPlaying());
+    EXPECT_LT(screen->HintPanel()->Alpha(), 0.01f) << "and the hint gone";
 }
 
 } // namespace

@@ -52,6 +52,12 @@ void SimulatedARPlatform::ResetSession()
 {
     m_planeCount = 0;
     m_scanTime = 0.0f;
+    for (Surface& surface : m_surfaces)
+    {
+        surface.seenTime = 0.0f;
+        surface.age = 0.0f;
+        surface.plane = -1;
+    }
     if (m_running)
     {
         SetState(ARSessionState::SessionInitializing);
@@ -284,28 +290,40 @@ void SimulatedARPlatform::ScanSurfaces(float dt)
     m_scanTime += dt;
     PlanesChanged change;
     const int before = m_planeCount;
-    for (size_t i = 0; i < m_surfaces.size(); ++i)
+    const Vector3 forward = DeviceRotation() * Vector3::Forward();
+    const float cone = std::cos(SCAN_CONE * Mathf::DEG_TO_RAD);
+    for (Surface& surface : m_surfaces)
     {
-        const Surface& surface = m_surfaces[i];
-        const float age = m_scanTime - surface.detectTime;
-        if (age < 0.0f)
+        if (surface.plane < 0)
         {
+            const Vector3 toSurface = surface.center - m_devicePosition;
+            const float distance = toSurface.Magnitude();
+            if (distance < SCAN_RANGE && Vector3::Dot(toSurface, forward) >= cone * distance)
+            {
+                surface.seenTime += dt;
+            }
+            if (surface.seenTime < surface.detectTime)
+            {
+                continue;
+            }
+            surface.plane = m_planeCount++;
+            surface.age = 0.0f;
+            m_planes[static_cast<size_t>(surface.plane)] = {
+                m_nextId++,
+                surface.center,
+                Vector3::Up(),
+                {std::fmin(START_EXTENT, surface.halfSize.x), std::fmin(START_EXTENT, surface.halfSize.y)}};
             continue;
         }
-        const float t = Mathf::Clamp01(age / GROW_TIME);
+        surface.age += dt;
+        const float t = Mathf::Clamp01(surface.age / GROW_TIME);
         const Vector2 extents(
             Mathf::Lerp(std::fmin(START_EXTENT, surface.halfSize.x), surface.halfSize.x, t),
             Mathf::Lerp(std::fmin(START_EXTENT, surface.halfSize.y), surface.halfSize.y, t));
-        // Planes are found in surface order, so the i-th surface is the i-th plane once seen.
-        if (static_cast<int>(i) >= m_planeCount)
+        ARPlane& plane = m_planes[static_cast<size_t>(surface.plane)];
+        if (plane.extents.x != extents.x || plane.extents.y != extents.y)
         {
-            m_planes[static_cast<size_t>(m_planeCount)] = {m_nextId++, surface.center, Vector3::Up(),
-                                                           extents};
-            ++m_planeCount;
-        }
-        else if (m_planes[i].extents.x != extents.x || m_planes[i].extents.y != extents.y)
-        {
-            m_planes[i].extents = extents;
+            plane.extents = extents;
             ++change.updatedCount;
         }
     }

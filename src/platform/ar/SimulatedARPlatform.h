@@ -13,8 +13,10 @@ class InputSystem;
 
 // An AR session without a camera: the device films ARSimulatedRoom. The availability check ends
 // in Ready a frame later; a started session initialises for INITIALISE_TIME seconds, then tracks.
-// While it tracks, the floor is detected after FLOOR_DETECT_TIME seconds of scanning and the table
-// top after TABLE_DETECT_TIME; both grow from a small patch to their full size over GROW_TIME.
+// While it tracks, a surface the device looks at (its centre within SCAN_CONE degrees of the view
+// axis and SCAN_RANGE metres) is detected once it has been in view for its detect time: the floor
+// after FLOOR_DETECT_TIME seconds, the table top after TABLE_DETECT_TIME. Planes are numbered in
+// the order they are found, and grow from a small patch to their full size over GROW_TIME.
 //
 // The player moves the device: W/S forward and back, A/D sideways, Q/E down and up, the middle
 // mouse button held to look around, or a game controller's left (move) and right (look) sticks.
@@ -36,6 +38,8 @@ public:
     static constexpr float TABLE_DETECT_TIME = 1.5f;
     static constexpr float GROW_TIME = 3.0f;
     static constexpr float START_EXTENT = 0.25f;
+    static constexpr float SCAN_CONE = 40.0f;
+    static constexpr float SCAN_RANGE = 6.0f;
     static constexpr float MOVE_SPEED = 1.0f;   // metres per second
     static constexpr float LOOK_SPEED = 90.0f;  // degrees per second at full stick
     static constexpr float MOUSE_LOOK = 0.25f;  // degrees per pixel
@@ -97,6 +101,9 @@ private:
         Vector3 center;
         Vector2 halfSize;
         float detectTime;
+        float seenTime = 0.0f; // in view while the session scanned
+        float age = 0.0f;      // since it was detected
+        int plane = -1;        // its index among the planes once detected
     };
 
     Quaternion DeviceRotation() const;
