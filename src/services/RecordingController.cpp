@@ -96,6 +96,11 @@ void RecordingController::StopRecording()
     }
 }
 
+bool RecordingController::ClipRecording() const
+{
+    return m_startedRecording && RecordingPlatform::Current().IsRecording();
+}
+
 void RecordingController::Update()
 {
     if (!m_startPending)

@@ -41,6 +41,8 @@ public:
     void StartRecording(std::function<void()> onRecordingStarted);
     // Ends a running recording, keeping it for ViewRecording.
     void StopRecording();
+    // A recording this controller started is running (a whole-run recording is not one).
+    bool ClipRecording() const;
 
     // Subscribes to the end of every level.
     void Awake() override;

@@ -7,33 +7,43 @@
 #include "services/VideoButtonsAnimation.h"
 
 #include <memory>
+#include <vector>
 
 namespace tw
 {
 
 template <typename T> class TypeDescriptor;
 class BroadcastController;
+class Button;
 class CanvasScaler;
 class GameObject;
+class RecordingController;
 class VideoCameraButton;
 class VideoFeatureToggleButton;
 class VideoPauseResumeButton;
 
-// The video panel of the level-intro screen: the camera button opens a column of broadcast
-// controls (play while not broadcasting; pause/resume, stop, microphone and front camera while
-// broadcasting), all over the game controller's BroadcastController. The buttons of the two
-// columns are the children of m_notBroadcastingRoot and m_broadcastingRoot.
+// The video panel of the level-intro screen: the camera button opens a column of controls over
+// the game controller's BroadcastController and RecordingController. While not broadcasting the
+// column holds the record button (where the platform can record) and the broadcast's play button
+// (where it can broadcast); while broadcasting, pause/resume, stop, microphone and front camera.
+// The buttons of the two columns are the children of m_notBroadcastingRoot and m_broadcastingRoot;
+// a button the platform cannot serve stays hidden and the others close up in its place.
 //
-// On its first frame the panel hides itself when broadcasting is unavailable (the desktop
-// default), and nothing shows it again; where it is available it stays, follows the controller's
-// start, stop and error events and shows its state. The buttons' clicks call the On...Pressed
-// methods.
+// The record button arms recording (RecordingController::RecordingActive): the level's start then
+// records a clip of the attempt. Switching it off ends a clip that is running. The camera button
+// shows itself on (its reels turn) while broadcasting or while recording is armed.
+//
+// On its first frame the panel hides itself when the platform offers neither broadcasting nor
+// recording, and nothing shows it again; otherwise it stays, follows the broadcast's start, stop
+// and error events and the recording switch, and shows their state.
 class VideoButtons : public Component
 {
 public:
     static constexpr float ANIMATION_TIME = 0.25f;
 
     void Start() override;
+    // Follows the recording switch when something else (a key, the HUD) flips it.
+    void Update() override;
     void OnDestroy() override;
 
     // Moves the current column out (the level intro calls it before AR setup).
@@ -44,6 +54,8 @@ public:
     void OnStopButtonPressed();
     void OnMicButtonPressed();
     void OnFrontCamButtonPressed();
+    // Arms or disarms recording; disarming ends a running clip.
+    void OnRecordButtonPressed();
 
     // The column shown while broadcasting, and the other (null before the first frame).
     VideoButtonsAnimation* BroadcastingButtons() const { return m_broadcastingButtonsAnimation.get(); }
@@ -52,6 +64,10 @@ public:
     static void Describe(TypeDescriptor<VideoButtons>& d);
 
 private:
+    void BindClicks();
+    void Bind(Component* button, void (VideoButtons::*pressed)());
+    bool RecordingAvailable() const;
+    bool RecordingActive() const;
     VideoButtonsAnimation* CurrentColumn() const;
     void HandleOnStarted();
     void HandleOnStopped();
@@ -66,13 +82,19 @@ private:
     Ref<VideoFeatureToggleButton> m_frontCamButton;
     Ref<VideoPauseResumeButton> m_pauseResumeButton;
     Ref<CanvasScaler> m_canvasScaler;
+    Ref<Button> m_playButton;
+    Ref<Button> m_stopButton;
+    Ref<VideoFeatureToggleButton> m_recordButton;
     Ref<BroadcastController> m_broadcast;
+    Ref<RecordingController> m_recording;
     std::unique_ptr<VideoButtonsAnimation> m_broadcastingButtonsAnimation;
     std::unique_ptr<VideoButtonsAnimation> m_notBroadcastingButtonsAnimation;
     Rect m_pauseResumeButtonRect;
     ScopedConnection m_startedConnection;
     ScopedConnection m_stoppedConnection;
     ScopedConnection m_errorConnection;
+    std::vector<ScopedConnection> m_clicks;
+    bool m_shownRecordingActive = false;
 };
 
 } // namespace tw
