@@ -78,13 +78,56 @@ void VideoButtons::Start()
     GameController* controller = GameController::Instance();
     m_broadcast = controller != nullptr ? controller->GetBroadcastController() : nullptr;
     m_recording = controller != nullptr ? controller->GetRecordingController() : nullptr;
-    BroadcastController* broadcast = m_broadcast.Get();
+    for (GameObject* root : {m_broadcastingRoot.Get(), m_notBroadcastingRoot.Get()})
+    {
+        for (Transform* child : root != nullptr ? root->GetTransform().Children() : std::vector<Transform*>())
+        {
+            if (RectTransform* rect = child->GetGameObject().GetComponent<RectTransform>())
+            {
+                m_authoredPlaces.emplace_back(rect, rect->AnchoredPosition());
+            }
+        }
+    }
+    if (BroadcastController* broadcast = m_broadcast.Get())
+    {
+        m_startedConnection = broadcast->OnStarted().Subscribe([this] { HandleOnStarted(); });
+        m_stoppedConnection = broadcast->OnStopped().Subscribe([this] { HandleOnStopped(); });
+        m_errorConnection =
+            broadcast->OnBroadcastError().Subscribe([this](const Result&) { HandleOnError(); });
+    }
+    BindClicks();
+    m_started = true;
+    RefreshAvailability();
+}
+
+void VideoButtons::RefreshAvailability()
+{
+    if (!m_started)
+    {
+        return; // the first frame will
+    }
+    const BroadcastController* broadcast = m_broadcast.Get();
     const bool canBroadcast = broadcast != nullptr && broadcast->Available();
     const bool canRecord = RecordingAvailable();
-    if (!canBroadcast && !canRecord)
+    GetGameObject().SetActive(canBroadcast || canRecord);
+    if ((!canBroadcast && !canRecord) ||
+        (m_notBroadcastingButtonsAnimation && canBroadcast == m_offersBroadcast &&
+         canRecord == m_offersRecording))
     {
-        GetGameObject().SetActive(false);
         return;
+    }
+    m_offersBroadcast = canBroadcast;
+    m_offersRecording = canRecord;
+    // The columns are laid out again from the authored places.
+    m_broadcastingButtonsAnimation.reset();
+    m_notBroadcastingButtonsAnimation.reset();
+    for (const auto& [button, place] : m_authoredPlaces)
+    {
+        if (RectTransform* rect = button.Get())
+        {
+            rect->SetAnchoredPosition(place);
+            rect->GetGameObject().SetActive(true);
+        }
     }
     std::vector<GameObject*> unavailable;
     if (!canBroadcast)
@@ -95,9 +138,9 @@ void VideoButtons::Start()
     {
         unavailable.push_back(ObjectOf(m_recordButton.Get()));
     }
-    if (GameObject* broadcastingRoot = m_broadcastingRoot.Get(); broadcastingRoot && !canBroadcast)
+    if (GameObject* broadcastingRoot = m_broadcastingRoot.Get())
     {
-        broadcastingRoot->SetActive(false);
+        broadcastingRoot->SetActive(canBroadcast);
     }
     m_broadcastingButtonsAnimation = std::make_unique<VideoButtonsAnimation>(
         ColumnButtons(canBroadcast ? m_broadcastingRoot.Get() : nullptr, {}), m_direction);
@@ -110,14 +153,6 @@ void VideoButtons::Start()
             m_pauseResumeButtonRect = rect->WorldRect();
         }
     }
-    if (broadcast != nullptr)
-    {
-        m_startedConnection = broadcast->OnStarted().Subscribe([this] { HandleOnStarted(); });
-        m_stoppedConnection = broadcast->OnStopped().Subscribe([this] { HandleOnStopped(); });
-        m_errorConnection =
-            broadcast->OnBroadcastError().Subscribe([this](const Result&) { HandleOnError(); });
-    }
-    BindClicks();
     Refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "services/VideoButtonsAnimation.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tw
@@ -21,6 +22,7 @@ class RecordingController;
 class VideoCameraButton;
 class VideoFeatureToggleButton;
 class VideoPauseResumeButton;
+class RectTransform;
 
 // The video panel of the level-intro screen: the camera button opens a column of controls over
 // the game controller's BroadcastController and RecordingController. While not broadcasting the
@@ -33,9 +35,10 @@ class VideoPauseResumeButton;
 // records a clip of the attempt. Switching it off ends a clip that is running. The camera button
 // shows itself on (its reels turn) while broadcasting or while recording is armed.
 //
-// On its first frame the panel hides itself when the platform offers neither broadcasting nor
-// recording, and nothing shows it again; otherwise it stays, follows the broadcast's start, stop
-// and error events and the recording switch, and shows their state.
+// On its first frame, and whenever the level intro is shown (RefreshAvailability), the panel hides
+// itself when the platform offers neither broadcasting nor recording; otherwise it shows, follows
+// the broadcast's start, stop and error events and the recording switch, and shows their state.
+// (The desktop recorder becomes available a moment after the start, once FFmpeg has loaded.)
 class VideoButtons : public Component
 {
 public:
@@ -46,6 +49,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Shows or hides the panel for what the platform offers now, laying the columns out again
+    // when that changed. Does nothing before the first frame, which does it.
+    void RefreshAvailability();
     // Moves the current column out (the level intro calls it before AR setup).
     void Close();
     void OnMainButtonPressed();
@@ -94,6 +100,10 @@ private:
     ScopedConnection m_stoppedConnection;
     ScopedConnection m_errorConnection;
     std::vector<ScopedConnection> m_clicks;
+    std::vector<std::pair<Ref<RectTransform>, Vector2>> m_authoredPlaces; // the columns' buttons
+    bool m_started = false;
+    bool m_offersBroadcast = false;
+    bool m_offersRecording = false;
     bool m_shownRecordingActive = false;
 };
 

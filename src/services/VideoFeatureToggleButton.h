@@ -10,8 +10,9 @@ namespace tw
 template <typename T> class TypeDescriptor;
 class Graphic;
 
-// A microphone or front-camera button of the video panel: on, the feature image takes the on
-// colour and the "off" overlay is hidden; off, the feature image greys and the overlay shows.
+// A switch of the video panel (microphone, front camera, recording): on, the feature image takes
+// the on colour and the "off" overlay is hidden; off, the feature image greys and the overlay
+// shows. Either may be an image or an icon glyph.
 class VideoFeatureToggleButton : public Component
 {
 public:
