@@ -24,8 +24,7 @@ GameObject* ObjectOf(Component* component)
 }
 
 // The column's buttons: the children of `root` the platform can serve, in order. They take the
-// authored places of the first children, so a hidden button leaves no gap; the others are hidden
-// for good.
+// authored places of the first children, so a hidden button leaves no gap; the others are hidden.
 std::vector<RectTransform*> ColumnButtons(GameObject* root, const std::vector<GameObject*>& unavailable)
 {
     std::vector<RectTransform*> buttons;
