@@ -141,10 +141,7 @@ void VideoButtons::RefreshAvailability()
     {
         broadcastingRoot->SetActive(canBroadcast);
     }
-    m_broadcastingButtonsAnimation = std::make_unique<VideoButtonsAnimation>(
-        ColumnButtons(canBroadcast ? m_broadcastingRoot.Get() : nullptr, {}), m_direction);
-    m_notBroadcastingButtonsAnimation = std::make_unique<VideoButtonsAnimation>(
-        ColumnButtons(m_notBroadcastingRoot.Get(), unavailable), m_direction);
+    // Where the pause/resume button shows, before the columns fold up.
     if (VideoPauseResumeButton* pauseResume = m_pauseResumeButton.Get())
     {
         if (const RectTransform* rect = pauseResume->GetGameObject().GetComponent<RectTransform>())
@@ -152,6 +149,10 @@ void VideoButtons::RefreshAvailability()
             m_pauseResumeButtonRect = rect->WorldRect();
         }
     }
+    m_broadcastingButtonsAnimation = std::make_unique<VideoButtonsAnimation>(
+        ColumnButtons(canBroadcast ? m_broadcastingRoot.Get() : nullptr, {}), m_direction);
+    m_notBroadcastingButtonsAnimation = std::make_unique<VideoButtonsAnimation>(
+        ColumnButtons(m_notBroadcastingRoot.Get(), unavailable), m_direction);
     Refresh();
 }
 
