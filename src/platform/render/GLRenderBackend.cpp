@@ -161,6 +161,18 @@ void GLRenderBackend::Render(const RenderFrame& frame)
             groupStart = i + 1;
         }
     }
+    const bool screenDrawn =
+        std::any_of(frame.cameras.begin(), frame.cameras.end(),
+                    [](const CameraData& camera) { return camera.targetTexture == nullptr; });
+    if (!screenDrawn)
+    {
+        // No camera draws the window (a scene without one, or between scenes): start from black
+        // rather than from whatever the last frames left in the buffer.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (frame.ui && m_ui)
     {
         // After every camera and post effect, at the window's full resolution.
