@@ -183,6 +183,13 @@ void LevelIntroScreen::Show()
     }
     SetARToggleInteractable(false);
     RefreshLevelNameFontSize();
+    if (RectTransform* panel = m_videoButtons.Get())
+    {
+        if (VideoButtons* buttons = panel->GetGameObject().GetComponent<VideoButtons>())
+        {
+            buttons->RefreshAvailability();
+        }
+    }
 }
 
 void LevelIntroScreen::LoadAndRevealLevel()
