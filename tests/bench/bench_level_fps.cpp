@@ -21,6 +21,7 @@
 //   level_fps_unmeasured    levels whose busiest second could not be timed (expected 0)
 //
 // The machine's other work shows in these figures: they are wall-clock frame rates.
+// TW_LEVEL_FPS_PRESET=Good (or Simple) times the windows with that preset instead, for reference.
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
@@ -182,6 +183,9 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
     options.width = WIDTH;
     options.height = HEIGHT;
     FrameCounter drawn;
+    // TW_LEVEL_FPS_PRESET names another preset to time the window with, for comparison.
+    const char* asked = std::getenv("TW_LEVEL_FPS_PRESET");
+    const std::string preset = asked && tw::QualitySettings::IndexOf(asked) >= 0 ? asked : "Beautiful";
     // Frames before the level's first one (the boot) count as frame 0 and are fast-forwarded too.
     const int warmUpFrom = std::max(1, window.start - WARM_UP_FRAMES);
     Clock::time_point windowStart;
@@ -197,7 +201,7 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
             const bool full = frame >= warmUpFrom;
             renderer.SetDynamicResolution(false);
             renderer.SetRenderScale(full ? 1.0f : SEEK_RENDER_SCALE);
-            tw::QualitySettings::SetQualityLevel(full ? "Beautiful" : "Simple");
+            tw::QualitySettings::SetQualityLevel(full ? preset : "Simple");
             if (frame == window.start)
             {
                 windowStart = Clock::now();
