@@ -48,6 +48,10 @@ void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& c
     ++m_stats.cameras;
     m_scene.Render(frame, camera, m_plan, m_shadow.MapTexture(), m_shadow.Resolution(), multisampled,
                    m_resources, m_stats);
+    if (m_outline.Render(m_plan, m_resources, m_stats))
+    {
+        m_scene.ForgetProgram();
+    }
     if (m_particles.Render(frame, camera, m_plan.GetView().viewProj, m_resources, m_stats))
     {
         m_scene.ForgetProgram();
