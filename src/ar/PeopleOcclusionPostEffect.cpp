@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
+#include "platform/render/EnabledList.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshFilter.h"
@@ -108,6 +109,8 @@ void PeopleOcclusionPostEffect::Build(const Camera& camera)
         strip.object = object;
         strip.renderer = renderer;
     }
+    EnabledList<MeshRenderer>::AddPool(m_strips.size());
+    EnabledList<MeshRenderer>::ReserveForPools();
     ApplyMaterials();
 }
 
@@ -185,6 +188,7 @@ void PeopleOcclusionPostEffect::OnDisable()
 
 void PeopleOcclusionPostEffect::OnDestroy()
 {
+    EnabledList<MeshRenderer>::RemovePool(m_strips.size());
     m_strips.clear();
 }
 
@@ -214,6 +218,7 @@ void PeopleOcclusionPostEffect::LateUpdate()
     if (m_strips.empty())
     {
         Build(*camera);
+        m_warmUpFrames = WARM_UP_FRAMES;
     }
 
     const float tanHalf = std::tan(camera->FieldOfView() * 0.5f * Mathf::DEG_TO_RAD);
@@ -270,7 +275,33 @@ void PeopleOcclusionPostEffect::LateUpdate()
     }
     HideStrips(rows);
     m_coveredRows = covered;
-    UpdateFeed(*camera, covered > 0 && !m_debugView);
+    bool feed = covered > 0 && !m_debugView;
+    if (m_warmUpFrames > 0)
+    {
+        // The first frames after the strips are made draw one of them, and the camera image behind
+        // it, where it changes nothing (a corner cell far away, showing the image that is there),
+        // so the GL driver builds their shaders now and not the first time someone walks by.
+        --m_warmUpFrames;
+        if (covered == 0 && !m_strips.empty())
+        {
+            Strip& strip = m_strips.front();
+            const float halfHeight = WARM_UP_DEPTH * tanHalf;
+            const float halfWidth = halfHeight * aspect;
+            Transform& t = strip.object->GetTransform();
+            t.SetLocalPosition(
+                {(cellWidth - 1.0f) * halfWidth, (rowHeight - 1.0f) * halfHeight, WARM_UP_DEPTH});
+            t.SetLocalScale({cellWidth * 2.0f * halfWidth, rowHeight * 2.0f * halfHeight, 1.0f});
+            strip.material->SetTextureScale({cellWidth, rowHeight});
+            strip.material->SetTextureOffset({0.0f, 0.0f});
+            if (!strip.shown)
+            {
+                strip.shown = true;
+                strip.renderer->SetEnabled(true);
+            }
+            feed = !m_debugView;
+        }
+    }
+    UpdateFeed(*camera, feed);
 }
 
 } // namespace tw

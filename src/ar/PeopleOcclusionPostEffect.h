@@ -30,7 +30,8 @@ class RenderTexture;
 // level shows wherever it is nearer than the person and the person wherever the level is behind.
 //
 // The strips (one per row of the finest mode) and their materials are made once, on the first
-// frame the effect runs with occlusion on; after that a frame allocates nothing. With
+// frame the effect runs with occlusion on, and drawn unseen for WARM_UP_FRAMES; after that a
+// frame allocates nothing, in the game or in the GL driver. With
 // m_debugView set the strips show in the debug shader's flat colour instead of the camera image.
 class PeopleOcclusionPostEffect : public Component
 {
@@ -39,6 +40,10 @@ public:
     static constexpr int MAX_ROWS = 96;
     // The camera image behind the strips is rendered at this fraction of the screen's size.
     static constexpr float FEED_SCALE = 0.5f;
+    // Frames after the strips are made in which one of them and the camera image are drawn
+    // unseen, WARM_UP_DEPTH metres away, so that the driver has built their shaders before play.
+    static constexpr int WARM_UP_FRAMES = 2;
+    static constexpr float WARM_UP_DEPTH = 8.0f;
 
     // Rows of the last depth image that showed a person (0 while occlusion is off).
     int CoveredRows() const { return m_coveredRows; }
@@ -85,6 +90,7 @@ private:
     Ref<GameObject> m_stripRoot;
     std::vector<Strip> m_strips;
     int m_coveredRows = 0;
+    int m_warmUpFrames = 0;
 };
 
 } // namespace tw

@@ -61,10 +61,19 @@ void BallController::Awake()
         }
     }
     m_bounceParticles = GetGameObject().AddComponent<BallBounceParticles>();
+    if (!m_freeList.empty())
+    {
+        std::vector<MeshRenderer*> renderers;
+        m_freeList.front()->GetGameObject().GetComponentsInChildren(renderers, true);
+        m_pooledRenderers = m_freeList.size() * renderers.size();
+        EnabledList<MeshRenderer>::AddPool(m_pooledRenderers);
+    }
 }
 
 void BallController::OnDestroy()
 {
+    EnabledList<MeshRenderer>::RemovePool(m_pooledRenderers);
+    m_pooledRenderers = 0;
     if (s_current.Get() == this)
     {
         s_current = nullptr;
@@ -152,14 +161,12 @@ void BallController::ReserveRoomForThePool()
     }
     std::vector<Collider*> colliders;
     sample->GetGameObject().GetComponentsInChildren(colliders, true);
-    std::vector<MeshRenderer*> renderers;
-    sample->GetGameObject().GetComponentsInChildren(renderers, true);
     const int balls = static_cast<int>(m_freeList.size());
     if (PhysicsSystem* physics = PhysicsSystem::For(GetGameObject().GetWorld()))
     {
         physics->Physics().ReserveColliders(balls * static_cast<int>(colliders.size()));
     }
-    EnabledList<MeshRenderer>::Reserve(static_cast<std::size_t>(balls) * renderers.size());
+    EnabledList<MeshRenderer>::ReserveForPools();
 }
 
 void BallController::AddBounceParticles(Ball& ball)

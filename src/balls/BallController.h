@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,7 @@ private:
     // Makes room in the physics world and the renderer's list for every ball of the pool at once.
     void ReserveRoomForThePool();
 
+    std::size_t m_pooledRenderers = 0; // the pool's share of the renderer list's reservation
     std::vector<Ref<Ball>> m_activeList;
     std::vector<Ref<Ball>> m_freeList;
     Ref<BallBounceParticles> m_bounceParticles;
