@@ -10,13 +10,11 @@
 #include "game/GameTypes.h"
 #include "game/GameWorldBuilder.h"
 #include "platform/core/World.h"
-#include "platform/device/Screen.h"
 #include "platform/i18n/Localization.h"
-#include "platform/render/GLRenderBackend.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UISystem.h"
+#include "support/BenchWindow.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -45,22 +43,12 @@ double ThreadCpuSeconds()
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings settings;
-    settings.width = WIDTH;
-    settings.height = HEIGHT;
-    settings.mode = WindowMode::Offscreen;
-    settings.vsync = false;
-    auto window = Window::Create(settings);
-    auto backend = window ? GLRenderBackend::Create() : nullptr;
-    if (!backend)
+    const auto offscreen = bench::BenchWindow::Create("bench_debug_panel", WIDTH, HEIGHT);
+    if (!offscreen)
     {
-        std::fprintf(stderr, "bench_debug_panel: no GL context on the offscreen driver\n");
         return 1;
     }
-    Renderer renderer(std::move(backend));
-    renderer.SetScreenSize(WIDTH, HEIGHT);
-    Screen::SetSize(WIDTH, HEIGHT);
+    Renderer& renderer = offscreen->GetRenderer();
 
     RegisterGameTypes();
     DebugOptions::OnStartup();
@@ -72,7 +60,7 @@ int main()
     {
         GameSystems systems = GameWorldBuilder(world).Build();
         systems.ui->SetRenderer(&renderer);
-        DeveloperPanel panel(window->NativeHandle(), SDL_GL_GetCurrentContext(), &renderer);
+        DeveloperPanel panel(offscreen->GetWindow().NativeHandle(), SDL_GL_GetCurrentContext(), &renderer);
         panel.SetOpen(true);
         CameraData camera;
         camera.backgroundColor = Color::Black();

@@ -19,15 +19,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/device/Screen.h"
-#include "platform/render/GLRenderBackend.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchWindow.h"
 #include "ui/UIController.h"
 #include "ui/screens/HUDScreen.h"
 #include "ui/screens/InteractiveElementButton.h"
@@ -64,23 +62,13 @@ double ThreadCpuSeconds()
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
-    WindowSettings settings;
-    settings.width = WIDTH;
-    settings.height = HEIGHT;
-    settings.mode = WindowMode::Offscreen;
-    settings.vsync = false;
-    auto window = Window::Create(settings);
-    auto backend = window ? GLRenderBackend::Create() : nullptr;
-    if (!backend)
+    const auto offscreen = bench::BenchWindow::Create("bench_hud", WIDTH, HEIGHT);
+    if (!offscreen)
     {
-        std::fprintf(stderr, "bench_hud: no GL context on the offscreen driver\n");
         return 1;
     }
-    Renderer renderer(std::move(backend));
-    renderer.SetScreenSize(WIDTH, HEIGHT);
-    Screen::SetSize(WIDTH, HEIGHT);
+    Renderer& renderer = offscreen->GetRenderer();
 
     RegisterGameTypes();
     SettingsStore::Install(std::make_unique<SettingsStore>());

@@ -14,17 +14,15 @@
 //                              changing every frame (goal 0)
 
 #include "platform/core/World.h"
-#include "platform/device/Screen.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/GLRenderBackend.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGallery.h"
 #include "platform/ui/UISystem.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchWindow.h"
 
 #include <chrono>
 #include <cstdio>
@@ -59,22 +57,12 @@ double ThreadCpuSeconds()
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings settings;
-    settings.width = WIDTH;
-    settings.height = HEIGHT;
-    settings.mode = WindowMode::Offscreen;
-    settings.vsync = false;
-    auto window = Window::Create(settings);
-    auto backend = window ? GLRenderBackend::Create() : nullptr;
-    if (!backend)
+    const auto offscreen = bench::BenchWindow::Create("bench_ui", WIDTH, HEIGHT);
+    if (!offscreen)
     {
-        std::fprintf(stderr, "bench_ui: no GL context on the offscreen driver\n");
         return 1;
     }
-    Renderer renderer(std::move(backend));
-    renderer.SetScreenSize(WIDTH, HEIGHT);
-    Screen::SetSize(WIDTH, HEIGHT);
+    Renderer& renderer = offscreen->GetRenderer();
 
     World world;
     world.MakeCurrent();
