@@ -15,11 +15,11 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UISystem.h"
 #include "support/BenchWindow.h"
+#include "support/CpuClock.h"
 
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <epoxy/gl.h>
 
 namespace
@@ -31,13 +31,6 @@ constexpr int HEIGHT = 720;
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int WARM_UP_FRAMES = 30;
 constexpr int FRAMES = 300;
-
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 } // namespace
 
@@ -71,9 +64,9 @@ int main()
             renderer.BeginFrame();
             renderer.AddCamera(camera);
             renderer.EndFrame();
-            const double t0 = ThreadCpuSeconds();
+            const double t0 = bench::ThreadCpuSeconds();
             panel.Draw(world);
-            panelSeconds += ThreadCpuSeconds() - t0;
+            panelSeconds += bench::ThreadCpuSeconds() - t0;
             glFinish();
         };
         auto* controller = world.CreateObject("GameController")->AddComponent<GameController>();

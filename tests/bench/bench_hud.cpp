@@ -26,6 +26,7 @@
 #include "platform/ui/UISystem.h"
 #include "support/AllocationCounter.h"
 #include "support/BenchWindow.h"
+#include "support/CpuClock.h"
 #include "ui/UIController.h"
 #include "ui/screens/HUDScreen.h"
 #include "ui/screens/InteractiveElementButton.h"
@@ -34,7 +35,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <epoxy/gl.h>
 #include <string>
 #include <vector>
@@ -50,13 +50,6 @@ constexpr int FRAMES = 300;
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr float CLOCK_SPEED = 60.0f; // one game second per frame
 constexpr const char* LEVEL = "L02_01";
-
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 } // namespace
 
@@ -150,7 +143,7 @@ int main()
         ui.BeginFrame(world);
         world.Step(FRAME);
         const std::uint64_t allocationsBefore = bench::AllocationCount();
-        const double t0 = ThreadCpuSeconds();
+        const double t0 = bench::ThreadCpuSeconds();
         for (Component* c : behaviours)
         {
             c->Update();
@@ -158,7 +151,7 @@ int main()
         ui.Ui(world);
         renderer.BeginFrame();
         renderer.EndFrame();
-        const double t1 = ThreadCpuSeconds();
+        const double t1 = bench::ThreadCpuSeconds();
         const std::uint64_t allocationsAfter = bench::AllocationCount();
         glFinish();
         if (measure)
@@ -185,10 +178,10 @@ int main()
     double clearSeconds = 0.0;
     for (int i = 0; i < FRAMES; ++i)
     {
-        const double t0 = ThreadCpuSeconds();
+        const double t0 = bench::ThreadCpuSeconds();
         renderer.BeginFrame();
         renderer.EndFrame();
-        clearSeconds += ThreadCpuSeconds() - t0;
+        clearSeconds += bench::ThreadCpuSeconds() - t0;
         glFinish();
     }
 
