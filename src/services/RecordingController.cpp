@@ -19,6 +19,15 @@ void RecordingController::Awake()
                 StopRecording();
             }
         });
+    m_countdownConnection = Level::OnCountdownStart.Subscribe(
+        [this](Level&)
+        {
+            // A restart resets the level and counts down again in one go: the attempt goes on.
+            m_attemptUnderWay = ClipRecording();
+            m_attemptLeft = false;
+        });
+    m_levelResetConnection =
+        Level::OnLevelReset.Subscribe([this](Level&) { m_attemptLeft = m_attemptUnderWay; });
 }
 
 bool RecordingController::RecordingActive() const
@@ -76,6 +85,15 @@ void RecordingController::StartRecording(std::function<void()> onRecordingStarte
         return;
     }
     RecordingPlatform& platform = RecordingPlatform::Current();
+    if (platform.IsRecording() && !m_startedRecording)
+    {
+        // A whole-run recording already holds the attempt; cutting it would lose the run.
+        if (onRecordingStarted)
+        {
+            onRecordingStarted();
+        }
+        return;
+    }
     if (platform.IsRecording())
     {
         platform.StopRecording();
@@ -89,6 +107,8 @@ void RecordingController::StartRecording(std::function<void()> onRecordingStarte
 void RecordingController::StopRecording()
 {
     m_startedRecording = false;
+    m_attemptUnderWay = false;
+    m_attemptLeft = false;
     RecordingPlatform& platform = RecordingPlatform::Current();
     if (platform.IsRecording())
     {
@@ -96,8 +116,18 @@ void RecordingController::StopRecording()
     }
 }
 
+bool RecordingController::ClipRecording() const
+{
+    return m_startedRecording && RecordingPlatform::Current().IsRecording();
+}
+
 void RecordingController::Update()
 {
+    if (m_attemptLeft)
+    {
+        // Reset without a new countdown: the player left the attempt for the menus.
+        StopRecording();
+    }
     if (!m_startPending)
     {
         return;

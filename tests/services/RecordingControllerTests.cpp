@@ -116,7 +116,7 @@ TEST_F(SimulatedRecordingTest, APlatformThatGoesAwayDoesNotStallTheContinuation)
     EXPECT_EQ(calls, std::vector<std::string>{"continue"});
 }
 
-TEST_F(SimulatedRecordingTest, TheRecordingOfAnAttemptEndsWithTheLevel)
+TEST_F(SimulatedRecordingTest, TheRecordingOfAnAttemptEndsWithTheLevelAndAWholeRunRecordingGoesOn)
 {
     recording->SetRecordingActive(true);
     recording->StartRecording(Note("start"));
@@ -133,6 +133,36 @@ TEST_F(SimulatedRecordingTest, TheRecordingOfAnAttemptEndsWithTheLevel)
     ASSERT_TRUE(platform->IsRecording());
     level->HandleLevelEnd();
     EXPECT_TRUE(platform->IsRecording()) << "not this controller's to stop";
+    EXPECT_FALSE(recording->ClipRecording());
+
+    recording->StartRecording(Note("next attempt"));
+    EXPECT_EQ(calls.back(), "next attempt") << "the whole run already records it: at once";
+    EXPECT_TRUE(platform->IsRecording());
+    EXPECT_FALSE(platform->StartPending()) << "the whole-run recording is not cut for a clip";
+}
+
+TEST_F(SimulatedRecordingTest, LeavingAnAttemptForTheMenusEndsItsClipWhileARestartRecordsOn)
+{
+    Level* level = world.CreateObject("Level")->AddComponent<Level>();
+    level->Reset(); // the level's own reset when its scene loads behind the intro
+    recording->SetRecordingActive(true);
+    recording->StartRecording(Note("start"));
+    Frame();
+    ASSERT_TRUE(recording->ClipRecording());
+    Frame();
+    EXPECT_TRUE(recording->ClipRecording()) << "a reset before the attempt's countdown leaves it be";
+
+    level->StartCountdown();
+    level->Restart(); // the HUD's restart: reset and a new countdown at once
+    Frame();
+    EXPECT_TRUE(recording->ClipRecording()) << "a restart records on";
+
+    level->Reset(); // pause, then back to the level select
+    EXPECT_TRUE(platform->IsRecording()) << "ended on the next frame, once no countdown followed";
+    Frame();
+    EXPECT_FALSE(platform->IsRecording());
+    EXPECT_TRUE(platform->HasRecording()) << "kept";
+    EXPECT_TRUE(recording->RecordingActive()) << "still armed for the next start";
 }
 
 } // namespace

@@ -30,9 +30,6 @@ bool GLCompositePass::Initialize()
 
 void GLCompositePass::Release(SceneBuffer& b)
 {
-    glDeleteFramebuffers(1, &b.msFbo);
-    glDeleteRenderbuffers(1, &b.msColor);
-    glDeleteRenderbuffers(1, &b.msDepth);
     glDeleteFramebuffers(1, &b.fbo);
     glDeleteTextures(1, &b.color);
     glDeleteRenderbuffers(1, &b.depth);
@@ -90,14 +87,14 @@ bool GLCompositePass::Upscale()
                             [this](unsigned) { glUniform1i(m_upscale.Uniform("u_picture"), 0); });
 }
 
-bool GLCompositePass::CanUpscale(const CameraData& camera)
+bool GLCompositePass::CanUpscale(const CameraData& camera, bool fxaa)
 {
     auto built = [this](int index)
     {
         return &Variant(index) == &m_variants[static_cast<std::size_t>(index)];
     };
     const int post = PostBits(camera);
-    if (camera.fxaa)
+    if (fxaa)
     {
         return (post & 4) != 0 ? built(1) && built(8 | post) : built(1 | post) && built(8);
     }
@@ -119,12 +116,11 @@ void GLCompositePass::BeginFrame()
     }
 }
 
-GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int height, int samples,
-                                                              bool logFailure)
+GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int height, bool logFailure)
 {
     for (SceneBuffer& b : m_buffers)
     {
-        if (b.fbo != 0 && b.width == width && b.height == height && b.samples == samples)
+        if (b.fbo != 0 && b.width == width && b.height == height)
         {
             b.used = true;
             return b;
@@ -163,7 +159,6 @@ GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int hei
     }
     b.width = width;
     b.height = height;
-    b.samples = samples;
     b.used = true;
     glGenTextures(1, &b.color);
     glBindTexture(GL_TEXTURE_2D, b.color);
@@ -175,32 +170,15 @@ GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int hei
     glGenFramebuffers(1, &b.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
-    if (samples > 1)
-    {
-        glGenRenderbuffers(1, &b.msColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, b.msColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &b.msDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, b.msDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-        glGenFramebuffers(1, &b.msFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, b.msFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.msColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.msDepth);
-    }
-    else
-    {
-        glGenRenderbuffers(1, &b.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
-    }
+    glGenRenderbuffers(1, &b.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
     b.complete =
         glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!b.complete && logFailure)
     {
-        Log::Error(
-            Concat("GL: scene buffer ", width, "x", height, " with ", samples, " samples is incomplete"));
+        Log::Error(Concat("GL: scene buffer ", width, "x", height, " is incomplete"));
     }
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -232,18 +210,10 @@ void GLCompositePass::Draw(const CompositeProgram& program, const CameraData& ca
     ++stats.drawCalls;
 }
 
-void GLCompositePass::Composite(const CameraData& camera, const SceneBuffer& scene, unsigned targetFbo,
-                                int targetWidth, int targetHeight, const Rect& region, unsigned emptyVao,
-                                RenderStats& stats)
+void GLCompositePass::Composite(const CameraData& camera, bool fxaa, const SceneBuffer& scene,
+                                unsigned targetFbo, int targetWidth, int targetHeight, const Rect& region,
+                                unsigned emptyVao, RenderStats& stats)
 {
-    if (scene.samples > 1)
-    {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
     const int x0 = static_cast<int>(std::lround(region.x)), y0 = static_cast<int>(std::lround(region.y));
     const int w = static_cast<int>(std::lround(region.XMax())) - x0;
     const int h = static_cast<int>(std::lround(region.YMax())) - y0;
@@ -255,8 +225,8 @@ void GLCompositePass::Composite(const CameraData& camera, const SceneBuffer& sce
 
     const bool scaled = scene.width != targetWidth || scene.height != targetHeight;
     unsigned source = scene.color;
-    int variant = (camera.fxaa ? 1 : 0) | PostBits(camera);
-    if (scaled && camera.fxaa)
+    int variant = (fxaa ? 1 : 0) | PostBits(camera);
+    if (scaled && fxaa)
     {
         if (m_smoothed.width != scene.width || m_smoothed.height != scene.height)
         {

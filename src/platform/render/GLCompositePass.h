@@ -12,22 +12,18 @@ struct Rect;
 struct RenderStats;
 
 // The scene buffers cameras draw into (8-bit colour that the shaders write display-encoded, with
-// depth; multisampled when asked), and the pass that brings a target's scene buffer onto the
-// target after its last camera: FXAA when that camera asks for it, then its post effects. Up to
-// four buffers are kept, one per size and sample count the last frame used. Needs the GL context current;
-// must be destroyed before it.
+// depth), and the pass that brings a target's scene buffer onto the target after its last camera:
+// FXAA when asked, then that camera's post effects. Up to four buffers are kept, one per size the
+// last frame used. Needs the GL context current; must be destroyed before it.
 class GLCompositePass
 {
 public:
     struct SceneBuffer
     {
-        int width = 0, height = 0, samples = 0;
-        unsigned msFbo = 0, msColor = 0, msDepth = 0; // multisampled, when samples > 1
-        unsigned fbo = 0, color = 0, depth = 0;       // resolved (or the only one)
+        int width = 0, height = 0;
+        unsigned fbo = 0, color = 0, depth = 0;
         bool used = false;
         bool complete = false; // the driver accepted it
-        // The framebuffer cameras draw into.
-        unsigned DrawFbo() const { return samples > 1 ? msFbo : fbo; }
     };
 
     GLCompositePass() = default;
@@ -37,21 +33,23 @@ public:
 
     // False when the plain composite does not build.
     bool Initialize();
-    // Whether the upscaling composite for the camera builds (it is built on the first ask).
-    bool CanUpscale(const CameraData& camera);
+    // Whether the upscaling composite for the camera, with or without FXAA, builds (it is built on
+    // the first ask).
+    bool CanUpscale(const CameraData& camera, bool fxaa);
     // A new frame: buffers the last frame did not use are released.
     void BeginFrame();
-    // The buffer of that size and sample count, made (cleared) when none is kept; check
-    // `complete` when the size is unusual.
-    SceneBuffer& SceneBufferFor(int width, int height, int samples, bool logFailure = true);
+    // The buffer of that size, made (cleared) when none is kept; check `complete` when the size is
+    // unusual.
+    SceneBuffer& SceneBufferFor(int width, int height, bool logFailure = true);
     // Drops a buffer (one the driver did not accept).
     void Discard(SceneBuffer& buffer) { Release(buffer); }
-    // Resolves the buffer when multisampled and draws it over `region` of the target with the
-    // camera's FXAA and post effects. A buffer smaller than the target is upscaled bilinearly: FXAA
-    // then runs first at the buffer's own size (where it costs a fraction), with the post effects
-    // but film grain, and a camera without it gets a light sharpen instead.
-    void Composite(const CameraData& camera, const SceneBuffer& scene, unsigned targetFbo, int targetWidth,
-                   int targetHeight, const Rect& region, unsigned emptyVao, RenderStats& stats);
+    // Draws the buffer over `region` of the target with FXAA when `fxaa` and the camera's post
+    // effects. A buffer smaller than the target is upscaled bilinearly: FXAA then runs first at the
+    // buffer's own size (where it costs a fraction), with the post effects but film grain, and a
+    // picture without it gets a light sharpen instead.
+    void Composite(const CameraData& camera, bool fxaa, const SceneBuffer& scene, unsigned targetFbo,
+                   int targetWidth, int targetHeight, const Rect& region, unsigned emptyVao,
+                   RenderStats& stats);
 
 private:
     // One variant: bit 0 FXAA, bit 1 post effects, bit 2 film grain, bit 3 upscaled, bit 4 sharpen.

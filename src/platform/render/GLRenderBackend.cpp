@@ -39,15 +39,18 @@ bool GLRenderBackend::Initialize()
 }
 
 void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& camera, int targetWidth,
-                                   int targetHeight, bool multisampled)
+                                   int targetHeight)
 {
     if (!m_plan.PlanCamera(frame, camera, targetWidth, targetHeight))
     {
         return;
     }
     ++m_stats.cameras;
-    m_scene.Render(frame, camera, m_plan, m_shadow.MapTexture(), m_shadow.Resolution(), multisampled,
-                   m_resources, m_stats);
+    m_scene.Render(frame, camera, m_plan, m_shadow.MapTexture(), m_shadow.Resolution(), m_resources, m_stats);
+    if (m_outline.Render(m_plan, m_resources, m_stats))
+    {
+        m_scene.ForgetProgram();
+    }
     if (m_particles.Render(frame, camera, m_plan.GetView().viewProj, m_resources, m_stats))
     {
         m_scene.ForgetProgram();
@@ -68,8 +71,8 @@ void GLRenderBackend::ScaleFailed(float scale, int width, int height, const char
     }
 }
 
-void GLRenderBackend::ScaledSize(const RenderFrame& frame, const CameraData& composited, int& width,
-                                 int& height)
+void GLRenderBackend::ScaledSize(const RenderFrame& frame, const CameraData& composited, bool fxaa,
+                                 int& width, int& height)
 {
     const float scale = std::isfinite(frame.renderScale) ? std::min(frame.renderScale, 1.0f) : 1.0f;
     if (scale >= 1.0f)
@@ -87,7 +90,7 @@ void GLRenderBackend::ScaledSize(const RenderFrame& frame, const CameraData& com
     {
         return;
     }
-    if (!m_composite.CanUpscale(composited))
+    if (!m_composite.CanUpscale(composited, fxaa))
     {
         ScaleFailed(scale, w, h, "the upscaling pass does not build");
         return;
@@ -104,7 +107,7 @@ void GLRenderBackend::Render(const RenderFrame& frame)
     m_composite.BeginFrame();
     m_shadow.Render(frame, m_plan, m_resources, m_stats);
     std::size_t groupStart = 0;
-    int samples = 1;
+    bool fxaa = false;
     int drawWidth = 0, drawHeight = 0; // what the group's cameras draw at
     for (std::size_t i = 0; i < frame.cameras.size(); ++i)
     {
@@ -120,30 +123,30 @@ void GLRenderBackend::Render(const RenderFrame& frame)
             {
                 ++last;
             }
-            samples = RenderPlan::SamplesFor(frame.quality, frame.cameras[last]);
+            fxaa = RenderPlan::FxaaFor(frame.quality, frame.cameras[last]);
             drawWidth = tw;
             drawHeight = th;
             if (!target)
             {
-                ScaledSize(frame, frame.cameras[last], drawWidth, drawHeight);
+                ScaledSize(frame, frame.cameras[last], fxaa, drawWidth, drawHeight);
             }
         }
         GLCompositePass::SceneBuffer* scene =
-            &m_composite.SceneBufferFor(drawWidth, drawHeight, samples, drawWidth == tw && drawHeight == th);
+            &m_composite.SceneBufferFor(drawWidth, drawHeight, drawWidth == tw && drawHeight == th);
         if (!scene->complete && (drawWidth != tw || drawHeight != th))
         {
             ScaleFailed(frame.renderScale, drawWidth, drawHeight, "the driver refuses the target");
             m_composite.Discard(*scene);
             drawWidth = tw;
             drawHeight = th;
-            scene = &m_composite.SceneBufferFor(tw, th, samples);
+            scene = &m_composite.SceneBufferFor(tw, th);
         }
         if (!target)
         {
             m_stats.renderScale = drawWidth == tw && drawHeight == th ? 1.0f : frame.renderScale;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, scene->DrawFbo());
-        RenderCamera(frame, camera, drawWidth, drawHeight, samples > 1);
+        glBindFramebuffer(GL_FRAMEBUFFER, scene->fbo);
+        RenderCamera(frame, camera, drawWidth, drawHeight);
         const bool lastOfTarget =
             i + 1 == frame.cameras.size() || frame.cameras[i + 1].targetTexture != target;
         if (lastOfTarget)
@@ -155,11 +158,23 @@ void GLRenderBackend::Render(const RenderFrame& frame)
                 region = Rect::MinMax(std::min(region.XMin(), r.XMin()), std::min(region.YMin(), r.YMin()),
                                       std::max(region.XMax(), r.XMax()), std::max(region.YMax(), r.YMax()));
             }
-            m_composite.Composite(camera, *scene, m_resources.TargetFbo(target), tw, th, region,
+            m_composite.Composite(camera, fxaa, *scene, m_resources.TargetFbo(target), tw, th, region,
                                   m_resources.EmptyVao(), m_stats);
             m_scene.ForgetProgram();
             groupStart = i + 1;
         }
+    }
+    const bool screenDrawn =
+        std::any_of(frame.cameras.begin(), frame.cameras.end(),
+                    [](const CameraData& camera) { return camera.targetTexture == nullptr; });
+    if (!screenDrawn)
+    {
+        // No camera draws the window (a scene without one, or between scenes): start from black
+        // rather than from whatever the last frames left in the buffer.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (frame.ui && m_ui)
     {

@@ -144,9 +144,8 @@ void GLScenePass::UseLit(const Material& material, bool exactSphere)
     glUniform1f(p.shadowNormalBias, s.texelWorld * 1.5f);
     glUniform1f(p.shadowTexel, c.shadowResolution > 0 ? 1.0f / static_cast<float>(c.shadowResolution) : 0.0f);
     glUniform1f(p.shadowStrength, s.strength);
-    // Multisampled, the edge pixels keep their coverage as samples; otherwise a pixel is the
-    // sphere's when its centre is.
-    glUniform2f(p.sphereEdge, c.unitsPerPixel, c.multisampled ? 0.0f : 0.5f);
+    // A pixel is the sphere's when its centre is; FXAA smooths the outline.
+    glUniform2f(p.sphereEdge, c.unitsPerPixel, 0.5f);
 }
 
 void GLScenePass::BindMaterial(const Material& material, GLResources& resources)
@@ -192,8 +191,7 @@ void GLScenePass::BindMaterial(const Material& material, GLResources& resources)
 }
 
 void GLScenePass::Render(const RenderFrame& frame, const CameraData& camera, RenderPlan& plan,
-                         unsigned shadowMap, int shadowResolution, bool multisampled, GLResources& resources,
-                         RenderStats& stats)
+                         unsigned shadowMap, int shadowResolution, GLResources& resources, RenderStats& stats)
 {
     const RenderPlan::View& view = plan.GetView();
     glViewport(view.x, view.y, view.width, view.height);
@@ -220,7 +218,6 @@ void GLScenePass::Render(const RenderFrame& frame, const CameraData& camera, Ren
     cu.exposure = view.exposure;
     cu.cameraPos = camera.position;
     cu.unitsPerPixel = 1.0f / view.pixelsPerUnit;
-    cu.multisampled = multisampled;
     cu.lights = &plan.PackLights(frame);
     cu.shadow = &plan.GetShadow();
     cu.shadowTaps = cu.shadow->active ? cu.shadow->taps : 0;
@@ -243,10 +240,6 @@ void GLScenePass::Render(const RenderFrame& frame, const CameraData& camera, Ren
             // The square faces the eye however it is wound.
             glDisable(GL_CULL_FACE);
             glUniform1f(m_current->sphereRadius, batch.mesh->SphereRadius());
-            if (multisampled)
-            {
-                glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-            }
             stats.exactSpheres += batch.count;
         }
         const Mesh& mesh = batch.exactSphere ? resources.SphereSquare() : *batch.mesh;
@@ -254,7 +247,6 @@ void GLScenePass::Render(const RenderFrame& frame, const CameraData& camera, Ren
         if (batch.exactSphere)
         {
             glEnable(GL_CULL_FACE);
-            glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
         }
         ++stats.drawCalls;
         stats.instances += batch.count;

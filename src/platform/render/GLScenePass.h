@@ -22,9 +22,9 @@ class GLScenePass
 public:
     // False when the plain lit variant does not build.
     bool Initialize();
-    // Clears the camera's viewport and draws its batches; `multisampled` when the scene buffer is.
+    // Clears the camera's viewport and draws its batches.
     void Render(const RenderFrame& frame, const CameraData& camera, RenderPlan& plan, unsigned shadowMap,
-                int shadowResolution, bool multisampled, GLResources& resources, RenderStats& stats);
+                int shadowResolution, GLResources& resources, RenderStats& stats);
     // Another pass used its own program: the next draw selects its variant again.
     void ForgetProgram() { m_current = nullptr; }
 
@@ -64,7 +64,6 @@ private:
         int shadowTaps = 0;
         int shadowResolution = 0;
         float unitsPerPixel = 0.0f; // world units a pixel spans at distance 1
-        bool multisampled = false;
     };
 
     LitProgram& LitVariant(const LitKey& key);

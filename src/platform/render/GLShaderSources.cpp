@@ -243,12 +243,7 @@ void main()
         shaded = mix(shaded, u_rim.rgb, u_rim.a * (1.0 - smoothstep(0.25, 0.45, facing)));
     }
 #endif
-#ifdef EXACT_SPHERE
-    // With multisampling, alpha to coverage turns the edge coverage into samples.
-    o_color = vec4(DisplayEncode(shaded), coverage);
-#else
     o_color = vec4(DisplayEncode(shaded), base.a);
-#endif
 }
 )";
 

@@ -109,7 +109,6 @@ void GLShadowPass::Render(const RenderFrame& frame, RenderPlan& plan, GLResource
         if (batch.exactSphere)
         {
             glEnable(GL_CULL_FACE);
-            glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
             glUseProgram(m_depth.Id());
         }
         ++stats.drawCalls;

@@ -8,9 +8,9 @@ namespace
 {
 
 constexpr QualityPreset PRESETS[QualitySettings::NUM_PRESETS] = {
-    {"Simple", false, 512, 1, 1, 2, false, 0.5f},
-    {"Good", true, 1024, 1, 1, 1, true, 0.55f},
-    {"Beautiful", true, 2048, 4, 2, 0, true, 0.6f},
+    {"Simple", false, 512, 1, false, 2, false, 0.5f},
+    {"Good", true, 1024, 1, false, 1, true, 0.55f},
+    {"Beautiful", true, 2048, 4, true, 0, true, 0.6f},
 };
 
 } // namespace

@@ -12,7 +12,7 @@ struct QualityPreset
     bool shadows;
     int shadowResolution; // texels along a side of the directional shadow map
     int shadowFilterTaps; // 1: hardware 2x2 filter only; 4: four filtered taps
-    int antialiasing;     // multisample count of the scene buffer (1 = none)
+    bool fxaa;            // FXAA also for the cameras that do not ask for it themselves
     int meshLodBias;      // levels of detail skipped (0 = finest spheres)
     bool exactSpheres;    // plain lit spheres drawn exactly, pixel by pixel, instead of as meshes
     float minRenderScale; // the least render scale dynamic resolution may go down to

@@ -84,9 +84,9 @@ RenderPlan::RenderPlan()
     m_instances.reserve(512 * INSTANCE_FLOATS);
 }
 
-int RenderPlan::SamplesFor(const QualityPreset& quality, const CameraData& composited)
+bool RenderPlan::FxaaFor(const QualityPreset& quality, const CameraData& composited)
 {
-    return composited.fxaa ? 1 : std::max(quality.antialiasing, 1);
+    return composited.fxaa || quality.fxaa;
 }
 
 float RenderPlan::ExposureOf(const CameraData& camera)

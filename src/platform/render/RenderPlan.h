@@ -97,9 +97,11 @@ public:
     const std::vector<Batch>& Batches() const { return m_batches; }
     const std::vector<float>& Instances() const { return m_instances; }
 
-    // FXAA already smooths the edges, so a target whose last camera asks for it gets no
-    // multisampling on top.
-    static int SamplesFor(const QualityPreset& quality, const CameraData& composited);
+    // Whether a target's picture gets FXAA: its last camera asks for it, or the preset smooths every
+    // camera's edges. (Not multisampling: on a software rasteriser its four samples a pixel cost
+    // the scene pass about half again and the buffers four times the memory, where FXAA at the
+    // render scale costs a fraction of a pass.)
+    static bool FxaaFor(const QualityPreset& quality, const CameraData& composited);
     static float ExposureOf(const CameraData& camera);
     // What the shaders' DisplayEncode does, for the clear colour.
     static Color DisplayEncode(const Color& linear, float exposure);

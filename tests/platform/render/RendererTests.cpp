@@ -51,11 +51,12 @@ TEST(QualitySettingsTest, PresetsByNameAndIndex)
     EXPECT_FALSE(QualitySettings::Current().shadows);
     QualitySettings::SetQualityLevel(99);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
-    // Each step up buys more: shadows, finer spheres, then multisampling and softer shadows.
+    // Each step up buys more: shadows, finer spheres, then smoothed edges and softer shadows.
     EXPECT_TRUE(QualitySettings::Preset(1).shadows);
     EXPECT_GT(QualitySettings::Preset(0).meshLodBias, QualitySettings::Preset(1).meshLodBias);
     EXPECT_GT(QualitySettings::Preset(1).meshLodBias, QualitySettings::Preset(2).meshLodBias);
-    EXPECT_GT(QualitySettings::Preset(2).antialiasing, QualitySettings::Preset(1).antialiasing);
+    EXPECT_TRUE(QualitySettings::Preset(2).fxaa);
+    EXPECT_FALSE(QualitySettings::Preset(1).fxaa);
     EXPECT_GT(QualitySettings::Preset(2).shadowResolution, QualitySettings::Preset(1).shadowResolution);
 }
 

@@ -108,7 +108,7 @@ TEST_F(ScreenshotTest, NarrowerFieldOfViewEnlargesTheObject)
 
 TEST_F(ScreenshotTest, FxaaChangesEdgePixelsAndNothingElse)
 {
-    QualitySettings::SetQualityLevel("Good"); // no multisampling, so edges are hard
+    QualitySettings::SetQualityLevel("Good"); // no FXAA but the camera's, so edges are hard
     auto box = MeshFactory::Box({3, 3, 3});
     auto floor = MeshFactory::Plane(30, 30);
     Material white;
@@ -229,7 +229,7 @@ TEST_F(ScreenshotTest, MinifiedTexturesShowTheirAverageInLinearLight)
     }
 }
 
-TEST_F(ScreenshotTest, QualityPresetsSwitchShadowsSphereDetailAndMultisampling)
+TEST_F(ScreenshotTest, QualityPresetsSwitchShadowsSphereDetailAndEdgeSmoothing)
 {
     auto sphere = MeshFactory::SphereWithLods(1.0f);
     auto floor = MeshFactory::Plane(40, 40);
@@ -294,7 +294,8 @@ TEST_F(ScreenshotTest, QualityPresetsSwitchShadowsSphereDetailAndMultisampling)
     EXPECT_EQ(good.stats.exactSpheres, 2) << "seen by the camera and cast into the shadow map";
     EXPECT_EQ(beautiful.stats.exactSpheres, 2);
 
-    // Multisampling: the ball's silhouette gets in-between colours only in Beautiful.
+    // Edge smoothing: the silhouette of the ball, whose camera asks for no FXAA, gets in-between
+    // colours only in Beautiful.
     auto blended = [&](const PixelBuffer& p)
     {
         int count = 0;
@@ -334,6 +335,7 @@ TEST_F(ScreenshotTest, ExactSpheresFillTheirOutlineAsTheCameraSeesIt)
     // Near and large, off to a corner where perspective stretches the outline, and small and far.
     const Ball balls[] = {{{0, 0, 0}, 2.0f}, {{4.4f, 2.9f, -1}, 1.0f}, {{-8, -5, 20}, 0.5f}};
     const CameraData camera = FrontCamera();
+    QualitySettings::SetQualityLevel("Good"); // exact spheres, and no FXAA to blur the outline
     const PixelBuffer shot = Shot("exact_outline",
                                   [&](Renderer& r)
                                   {
