@@ -9,14 +9,17 @@
 #include "ar/ARSetupScreen.h"
 #include "ar/ARSystemManager.h"
 #include "ar/CameraPermissionPopup.h"
+#include "ar/DrawBounds.h"
 #include "ar/HideIfARNotSupported.h"
 #include "ar/HideIfNotRunningAR.h"
 #include "ar/LightEstimation.h"
 #include "ar/LightEstimationLimitsData.h"
+#include "ar/PeopleOcclusionPostEffect.h"
 #include "ar/PulseEffect.h"
 #include "ar/RelocateSessionOrigin.h"
 #include "ar/SceneUpdater.h"
 #include "ar/SessionOriginSceneMarker.h"
+#include "ar/SimulateARHit.h"
 #include "ar/ToggleARButton.h"
 #include "ar/ToggleMeshRendererInAR.h"
 #include "ar/VisibilityTracker.h"
@@ -56,6 +59,9 @@ void RegisterARTypes()
     registry.RegisterComponent<VisibilityTracker>("VisibilityTracker");
     registry.RegisterComponent<CameraPermissionPopup>("CameraPermissionPopup");
     registry.RegisterComponent<ToggleARButton>("ToggleARButton");
+    registry.RegisterComponent<DrawBounds>("DrawBounds");
+    registry.RegisterComponent<PeopleOcclusionPostEffect>("PeopleOcclusionPostEffect");
+    registry.RegisterComponent<SimulateARHit>("SimulateARHit");
 }
 
 } // namespace tw

@@ -33,6 +33,21 @@ UIController* UI()
 }
 } // namespace
 
+Flipbook* ARSetupScreen::ScanHint() const
+{
+    return m_flipbook.Get();
+}
+
+CanvasGroup* ARSetupScreen::HintPanel() const
+{
+    return m_hintMainContainer.Get();
+}
+
+Text* ARSetupScreen::HintText() const
+{
+    return m_hintText.Get();
+}
+
 void ARSetupScreen::Describe(TypeDescriptor<ARSetupScreen>& d)
 {
     d.Field("m_hintText", &ARSetupScreen::m_hintText);

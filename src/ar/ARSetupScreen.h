@@ -37,6 +37,10 @@ public:
     void HasValidLocationChanged(bool value);
     // True from Show until the setup is given up or done.
     bool SetupRunning() const { return m_setupRunning; }
+    // The hint panel, its text and its scanning animation.
+    Flipbook* ScanHint() const;
+    CanvasGroup* HintPanel() const;
+    Text* HintText() const;
 
     void Awake() override;
     void Start() override;

@@ -3,13 +3,14 @@
 #include "ar/AR.h"
 #include "ar/ARComponents.h"
 #include "ar/ARSystemManager.h"
+#include "ar/DrawBounds.h"
 #include "balls/Ball.h"
+#include "platform/ar/ARCameraBackground.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Matrix4x4.h"
-#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <array>
@@ -57,6 +58,9 @@ bool IntersectsView(const Camera& camera, const Bounds& bounds)
     return true;
 }
 
+const Color DEBUG_RENDERER_COLOUR{1.0f, 0.0f, 1.0f, 1.0f};
+const Color DEBUG_TRACKER_COLOUR{0.0f, 1.0f, 0.0f, 1.0f};
+
 Vector3 SafeNormalise(const Vector3& v)
 {
     return v.Magnitude() < 0.00001f ? Vector3::Zero() : v.Normalized();
@@ -74,30 +78,56 @@ void VisibilityTracker::Awake()
     CalculateBoundaries();
 }
 
-Bounds VisibilityTracker::CreateBoundsContainingLevel() const
+Bounds VisibilityTracker::CreateBoundsContainingLevel()
 {
     Bounds bounds(GetTransform().Position(), Vector3(0.1f, 0.1f, 0.1f));
-    for (const MeshRenderer* renderer : GetGameObject().GetWorld().FindObjectsOfType<MeshRenderer>())
+    for (MeshRenderer* renderer : GetGameObject().GetWorld().FindObjectsOfType<MeshRenderer>())
     {
-        const GameObject& object = renderer->GetGameObject();
+        GameObject& object = renderer->GetGameObject();
+        const int layer = object.Layer();
         if (object.GetComponentInParent<Ball>() || object.Name() == "ARFloorPlane" ||
-            object.Name().find("Floor") != std::string::npos)
+            object.Name().find("Floor") != std::string::npos || object.Name() == DrawBounds::OUTLINE_NAME ||
+            layer == ARCameraBackground::CAMERA_IMAGE_LAYER ||
+            layer == ARCameraBackground::HUMAN_OCCLUSION_LAYER)
         {
             continue;
         }
-        const MeshFilter* filter = object.GetComponent<MeshFilter>();
-        const Mesh* mesh = filter ? filter->GetMesh() : nullptr;
-        if (!mesh)
+        const std::optional<Bounds> world = DrawBounds::RendererWorldBounds(*renderer);
+        if (!world)
         {
             continue;
         }
-        const Transform& t = object.GetTransform();
-        for (const Vector3& corner : Corners(mesh->GetBounds()))
-        {
-            bounds.Encapsulate(t.TransformPoint(corner));
-        }
+        AddDebugBoundaries(object, DEBUG_RENDERER_COLOUR);
+        bounds.Encapsulate(*world);
     }
     return bounds;
+}
+
+void VisibilityTracker::AddDebugBoundaries(GameObject& object, const Color& colour)
+{
+    if (m_debugShowBoundaries && !object.GetComponent<DrawBounds>())
+    {
+        object.AddComponent<DrawBounds>()->SetBoundsColor(colour);
+    }
+}
+
+void VisibilityTracker::UpdateDebugBoundaries()
+{
+    if (m_debugShowBoundaries)
+    {
+        CalculateBoundaries();
+        AddDebugBoundaries(GetGameObject(), DEBUG_TRACKER_COLOUR);
+        if (DrawBounds* own = GetGameObject().GetComponent<DrawBounds>())
+        {
+            own->SetBounds(m_levelBounds);
+        }
+        return;
+    }
+    World& world = GetGameObject().GetWorld();
+    for (DrawBounds* outline : world.FindObjectsOfType<DrawBounds>(true))
+    {
+        world.Destroy(outline);
+    }
 }
 
 void VisibilityTracker::CalculateBoundaries()
@@ -107,6 +137,11 @@ void VisibilityTracker::CalculateBoundaries()
 
 void VisibilityTracker::Update()
 {
+    if (m_debugShowBoundaries != m_previewDebugShowBoundaries)
+    {
+        m_previewDebugShowBoundaries = m_debugShowBoundaries;
+        UpdateDebugBoundaries();
+    }
     const ARSystemManager* ar = ARSystemManager::Current();
     const ARComponents* components = ar ? ar->Components() : nullptr;
     if (!AR::Enabled() || !components || !components->HasValidLocation())

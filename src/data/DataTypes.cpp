@@ -2,6 +2,7 @@
 
 #include "data/ContinueController.h"
 #include "data/GameData.h"
+#include "data/GameInfoData.h"
 #include "data/LevelAreaData.h"
 #include "data/LevelData.h"
 #include "data/SceneData.h"
@@ -27,6 +28,7 @@ void RegisterDataTypes()
     registry.RegisterDataAsset<SceneData>("SceneData");
     registry.RegisterDataAsset<LevelData>("LevelData");
     registry.RegisterDataAsset<LevelAreaData>("LevelAreaData");
+    registry.RegisterDataAsset<GameInfoData>("GameInfoData");
     registry.RegisterComponent<GameData>("GameData");
     registry.RegisterComponent<ContinueController>("ContinueController");
 }

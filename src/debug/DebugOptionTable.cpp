@@ -1,5 +1,6 @@
 #include "debug/DebugOptionTable.h"
 
+#include "ar/FindFloorInLevels.h"
 #include "debug/DebugOptions.h"
 
 #include <algorithm>
@@ -33,10 +34,14 @@ const std::array<DebugOption, 24> OPTIONS{{
     {"AR", "PctOfColorApplied", K::Float, 0.05f, true, 0, 1, [](const O&) { return 0.0f; }, [](O&, float) {},
      nullptr},
     {"AR", "FloorsInLevels", K::Action, 0, false, 0, 0, nullptr, nullptr,
-     [](O&) {
+     [](O&)
+     {
+         FindFloorInLevels::Run();
      }},
     {"AR", "ManualCheckFloorsInLevels", K::Action, 0, false, 0, 0, nullptr, nullptr,
-     [](O&) {
+     [](O&)
+     {
+         FindFloorInLevels::StartNextSceneTest();
      }},
     {"", "FilmGrainAmount", K::Float, 0.05f, true, 0, 1, [](const O& o) { return o.FilmGrainAmount(); },
      [](O& o, float v) { o.SetFilmGrainAmount(v); }, nullptr},

@@ -17,19 +17,22 @@ std::shared_ptr<Material> InteractiveElementMaterialCache::s_redActivated;
 
 namespace
 {
-// The high-contrast outline: near white, whole strength.
+// The high-contrast cue: a near-white rim inside the silhouette and a near-black outline outside
+// it, so one of the two stands out whether the element is seen against light or dark.
 constexpr Color HIGH_CONTRAST_RIM{0.96f, 0.97f, 1.0f, 1.0f};
-constexpr Color NO_RIM{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr Color HIGH_CONTRAST_OUTLINE{0.04f, 0.05f, 0.09f, 1.0f};
+constexpr Color NONE{0.0f, 0.0f, 0.0f, 0.0f};
 } // namespace
 
 void InteractiveElementMaterialCache::RefreshHighContrast()
 {
-    const Color rim = AccessibilitySettings::HighContrast() ? HIGH_CONTRAST_RIM : NO_RIM;
+    const bool on = AccessibilitySettings::HighContrast();
     for (const std::shared_ptr<Material>* material : {&s_blue, &s_blueActivated, &s_red, &s_redActivated})
     {
         if (*material)
         {
-            (*material)->SetRim(rim);
+            (*material)->SetRim(on ? HIGH_CONTRAST_RIM : NONE);
+            (*material)->SetOutline(on ? HIGH_CONTRAST_OUTLINE : NONE);
         }
     }
 }

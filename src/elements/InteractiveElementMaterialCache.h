@@ -28,9 +28,10 @@ public:
     // without a renderer are skipped.
     static void ApplyMaterial(GameObject& obj, InteractiveElementType elementType, bool includeChildren,
                               bool activated);
-    // The player's high-contrast switch (AccessibilitySettings): on, the four materials draw a
-    // near-white outline along every element's silhouette (Material::Rim) beside their stripes
-    // and dots; off, none. Runs when a material loads and whenever the switch changes.
+    // The player's high-contrast switch (AccessibilitySettings): on, the four materials brighten
+    // every element's silhouette from inside (Material::Rim) and ask the renderer for a dark
+    // outline a few pixels wide round it (Material::Outline), beside their stripes and dots; off,
+    // neither. Runs when a material loads and whenever the switch changes.
     static void RefreshHighContrast();
     // Forgets the cached materials (tests that swap the asset roots).
     static void Clear();

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -47,8 +48,25 @@ void Rotor::Awake()
     if (Rigidbody* body = static_cast<Rigidbody*>(m_rigidBody.Get()))
     {
         body->SetMaxAngularVelocity(m_maxAngularVelocity);
+        MountOnAxle(*body);
     }
     m_lastPlayRotation = NextStartAngle();
+}
+
+void Rotor::MountOnAxle(Rigidbody& body)
+{
+    // Rotation freezes name world axes, so they only fit a rotor that stands upright; the axle
+    // holds any rotor to its own up axis instead, whichever way its fan faces.
+    body.SetConstraints(body.Constraints() & ~FREEZE_ROTATION);
+    if (GetGameObject().GetComponent<Joint>() == nullptr)
+    {
+        // Turning about the joint's x axis (the rotor's up) is all it allows.
+        auto* axle = GetGameObject().AddComponent<ConfigurableJoint>();
+        axle->SetAxis(Vector3::Up());
+        axle->SetSecondaryAxis(Vector3::Forward());
+        axle->SetLinearMotion(JointMotion::Locked, JointMotion::Locked, JointMotion::Locked);
+        axle->SetAngularMotion(JointMotion::Free, JointMotion::Locked, JointMotion::Locked);
+    }
 }
 
 void Rotor::FixedUpdate()

@@ -12,10 +12,12 @@ class Rigidbody;
 
 // A spinning part driven by torque: a fan's rotor, or a rotor on its own. While Spinning, every
 // physics step adds an angular acceleration of m_rotationForce about the rotor's up axis; the
-// body's maximum angular velocity (m_maxAngularVelocity, radians per second) caps the spin. Every
-// frame a swoop check plays "FanSwoop" on every second time the rotor has turned at least
-// m_angularDiffToPlay degrees since the last check that passed, louder and higher the faster
-// it spins.
+// body's maximum angular velocity (m_maxAngularVelocity, radians per second) caps the spin. The
+// rotor turns on an axle: at creation its body is jointed to the world, free to turn only about
+// the rotor's up axis (unless its object already has a joint), and loses any rotation freeze,
+// which would name world axes and stop a rotor that does not stand upright. Every frame a swoop
+// check plays "FanSwoop" on every second time the rotor has turned at least m_angularDiffToPlay
+// degrees since the last check that passed, louder and higher the faster it spins.
 class Rotor : public Component
 {
 public:
@@ -34,6 +36,7 @@ public:
     static void Describe(TypeDescriptor<Rotor>& d);
 
 private:
+    void MountOnAxle(Rigidbody& body);
     void PlaySwoopSound(float velocityProp, float minPitch, float maxPitch, float minVolume, float maxVolume);
 
     float m_rotationForce = 0.0f;

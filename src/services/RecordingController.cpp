@@ -76,6 +76,15 @@ void RecordingController::StartRecording(std::function<void()> onRecordingStarte
         return;
     }
     RecordingPlatform& platform = RecordingPlatform::Current();
+    if (platform.IsRecording() && !m_startedRecording)
+    {
+        // A whole-run recording already holds the attempt; cutting it would lose the run.
+        if (onRecordingStarted)
+        {
+            onRecordingStarted();
+        }
+        return;
+    }
     if (platform.IsRecording())
     {
         platform.StopRecording();
@@ -94,6 +103,11 @@ void RecordingController::StopRecording()
     {
         platform.StopRecording();
     }
+}
+
+bool RecordingController::ClipRecording() const
+{
+    return m_startedRecording && RecordingPlatform::Current().IsRecording();
 }
 
 void RecordingController::Update()

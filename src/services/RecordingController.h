@@ -19,7 +19,8 @@ namespace tw
 // switched on, each start begins a new recording (ending the previous one) and the continuation
 // runs once the platform has answered, successfully or not, so play always goes on. A recording
 // is one attempt at a level: one started here ends when the level ends (Level::OnLevelEnd) and is
-// kept for ViewRecording; a recording of the whole run, started on the platform itself, goes on.
+// kept for ViewRecording; a recording of the whole run, started on the platform itself, goes on
+// through level ends and starts (a start then records nothing more and continues at once).
 //
 // The game controller offers the screens the two recorded starts: StartRecordingThen (the level
 // intro's start passes the camera tween through it) and RestartLevelRecorded (the result screens'
@@ -41,6 +42,8 @@ public:
     void StartRecording(std::function<void()> onRecordingStarted);
     // Ends a running recording, keeping it for ViewRecording.
     void StopRecording();
+    // A recording this controller started is running (a whole-run recording is not one).
+    bool ClipRecording() const;
 
     // Subscribes to the end of every level.
     void Awake() override;

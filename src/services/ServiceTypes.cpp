@@ -12,6 +12,7 @@
 #include "services/RateBoxLocalization.h"
 #include "services/RatingPromptDialog.h"
 #include "services/RecordingController.h"
+#include "services/RecordingIndicator.h"
 #include "services/VideoButtons.h"
 #include "services/VideoCameraButton.h"
 #include "services/VideoFeatureToggleButton.h"
@@ -41,6 +42,7 @@ void RegisterServiceTypes()
     registry.RegisterComponent<BroadcastPanel>("BroadcastPanel");
     registry.RegisterComponent<AchievementsView>("AchievementsView");
     registry.RegisterComponent<VideoButtons>("VideoButtons");
+    registry.RegisterComponent<RecordingIndicator>("RecordingIndicator");
     registry.RegisterComponent<VideoCameraButton>("VideoCameraButton");
     registry.RegisterComponent<VideoFeatureToggleButton>("VideoFeatureToggleButton");
     registry.RegisterComponent<VideoPauseResumeButton>("VideoPauseResumeButton");

@@ -1,7 +1,7 @@
 #include "services/VideoFeatureToggleButton.h"
 
 #include "platform/scene/TypeRegistry.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/Graphic.h"
 
 namespace tw
 {
@@ -16,11 +16,11 @@ void VideoFeatureToggleButton::Describe(TypeDescriptor<VideoFeatureToggleButton>
 
 void VideoFeatureToggleButton::SetState(bool on)
 {
-    if (Image* off = m_offImage.Get())
+    if (Graphic* off = m_offImage.Get())
     {
         off->SetAlpha(on ? 0.0f : 1.0f);
     }
-    if (Image* feature = m_featureImage.Get())
+    if (Graphic* feature = m_featureImage.Get())
     {
         feature->SetColor(on ? m_onColour : m_offColour);
     }

@@ -8,10 +8,11 @@ namespace tw
 {
 
 template <typename T> class TypeDescriptor;
-class Image;
+class Graphic;
 
-// A microphone or front-camera button of the video panel: on, the feature image takes the on
-// colour and the "off" overlay is hidden; off, the feature image greys and the overlay shows.
+// A switch of the video panel (microphone, front camera, recording): on, the feature image takes
+// the on colour and the "off" overlay is hidden; off, the feature image greys and the overlay
+// shows. Either may be an image or an icon glyph.
 class VideoFeatureToggleButton : public Component
 {
 public:
@@ -20,8 +21,8 @@ public:
     static void Describe(TypeDescriptor<VideoFeatureToggleButton>& d);
 
 private:
-    Ref<Image> m_featureImage;
-    Ref<Image> m_offImage;
+    Ref<Graphic> m_featureImage;
+    Ref<Graphic> m_offImage;
     Color m_offColour{0.5f, 0.5f, 0.5f, 1.0f};
     Color m_onColour{0.0f, 0.0f, 0.0f, 1.0f};
 };

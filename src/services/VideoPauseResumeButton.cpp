@@ -1,7 +1,7 @@
 #include "services/VideoPauseResumeButton.h"
 
 #include "platform/scene/TypeRegistry.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/Graphic.h"
 
 namespace tw
 {
@@ -14,11 +14,11 @@ void VideoPauseResumeButton::Describe(TypeDescriptor<VideoPauseResumeButton>& d)
 
 void VideoPauseResumeButton::SetState(bool paused)
 {
-    if (Image* pause = m_pauseImage.Get())
+    if (Graphic* pause = m_pauseImage.Get())
     {
         pause->SetAlpha(paused ? 0.0f : 1.0f);
     }
-    if (Image* resume = m_resumeImage.Get())
+    if (Graphic* resume = m_resumeImage.Get())
     {
         resume->SetAlpha(paused ? 1.0f : 0.0f);
     }

@@ -7,7 +7,7 @@ namespace tw
 {
 
 template <typename T> class TypeDescriptor;
-class Image;
+class Graphic;
 
 // The pause/resume button of the video panel: shows the resume image while the broadcast is
 // paused and the pause image while it runs.
@@ -19,8 +19,8 @@ public:
     static void Describe(TypeDescriptor<VideoPauseResumeButton>& d);
 
 private:
-    Ref<Image> m_pauseImage;
-    Ref<Image> m_resumeImage;
+    Ref<Graphic> m_pauseImage;
+    Ref<Graphic> m_resumeImage;
 };
 
 } // namespace tw

@@ -4,13 +4,19 @@
 #include "ar/ARSetupController.h"
 #include "ar/ARSetupScreen.h"
 #include "ar/ARSystemManager.h"
+#include "ar/DrawBounds.h"
+#include "ar/FindFloorInLevels.h"
 #include "ar/HideIfARNotSupported.h"
+#include "ar/PeopleOcclusionPostEffect.h"
 #include "ar/SessionOriginSceneMarker.h"
+#include "ar/SimulateARHit.h"
 #include "ar/ToggleARButton.h"
+#include "ar/VisibilityTracker.h"
 #include "data/GameData.h"
 #include "data/LevelAreaData.h"
 #include "data/LevelData.h"
 #include "data/SceneData.h"
+#include "device/DeviceQuality.h"
 #include "game/GameController.h"
 #include "game/GameTypes.h"
 #include "game/GameWorldBuilder.h"
@@ -25,18 +31,35 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Screen.h"
+#include "platform/i18n/Localization.h"
 #include "platform/input/GestureDispatcher.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GLRenderBackend.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "support/GameStateGuard.h"
 #include "support/LogCapture.h"
+#include "ui/Flipbook.h"
 #include "ui/Popups.h"
 #include "ui/UIController.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <string>
@@ -364,6 +387,204 @@ TEST_F(ARModeTest, ARefusedCameraKeepsARModeOffAndThePopupExplainsNextTime)
     Run(2.0f);
     EXPECT_FALSE(toggle->IsOn());
     EXPECT_FALSE(AR::Enabled());
+}
+
+// The person of the simulated room walks between the device and a red box standing behind them:
+// with AR post effects (and so human occlusion) on, the person hides the box; with them off, the
+// box shows through the person; beside the person the box shows either way.
+TEST_F(ARModeTest, PeopleHideWhatStandsBehindThemOnlyWhereQualityAllowsIt)
+{
+    // One GL window for the run, as the renderer's own screenshot tests keep it.
+    static Window* s_window = []
+    {
+        WindowSettings settings;
+        settings.width = WIDTH;
+        settings.height = HEIGHT;
+        settings.mode = WindowMode::Offscreen;
+        settings.vsync = false;
+        return Window::Create(settings).release();
+    }();
+    ASSERT_NE(s_window, nullptr) << "no GL window on the offscreen driver";
+    Renderer renderer(GLRenderBackend::Create());
+    renderer.SetScreenSize(WIDTH, HEIGHT);
+    Boot(std::make_unique<SimulatedARPlatform>());
+    ASSERT_TRUE(ar->StartARSession());
+    Run(1.0f); // tracking
+    RenderSystem rendering(renderer);
+    world.AddSystem(&rendering);
+
+    // The box: 1.6 m wide, 1 m high and deep, its near face 0.6 m behind the person's path.
+    ARSessionOrigin* origin = Components()->SessionOrigin();
+    GameObject* box = world.CreateObject("RedBox");
+    box->AddComponent<MeshFilter>()->SetMesh(MeshFactory::Box());
+    auto red = std::make_shared<Material>(*Shader::Find("Unlit"));
+    red->SetColor(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    box->AddComponent<MeshRenderer>()->SetSharedMaterial(red);
+    int shots = 0;
+    auto frame = [&](float personX)
+    {
+        sim->SetDevicePose({personX, 0.6f, -1.0f}, 0.0f, 0.0f);
+        box->GetTransform().SetPosition(origin->SessionToWorld({personX, 0.5f, 2.0f}));
+        box->GetTransform().SetLocalScale(Vector3(1.6f, 1.0f, 1.0f) * Components()->Scale());
+        Step();
+        PixelBuffer pixels;
+        EXPECT_TRUE(renderer.ReadPixels(pixels));
+        if (const char* dir = std::getenv("TW_RENDER_SHOTS"))
+        {
+            pixels.WritePng(std::filesystem::path(dir) /
+                            ("ar_occlusion_" + std::to_string(++shots) + ".png"));
+        }
+        return pixels;
+    };
+    const auto isRed = [](const Color& c)
+    {
+        return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f;
+    };
+    const int cx = WIDTH / 2, cy = HEIGHT / 2;
+    const int beside = cx + 160; // past the person's side, still on the box
+
+    float x = sim->SimulatedRoom()->PersonPosition().x;
+    PixelBuffer shot = frame(x);
+    auto* effect = Camera::Main()->GetGameObject().GetComponent<PeopleOcclusionPostEffect>();
+    ASSERT_NE(effect, nullptr);
+    x = sim->SimulatedRoom()->PersonPosition().x;
+    shot = frame(x);
+    EXPECT_GT(effect->CoveredRows(), 20) << "the person fills a good part of the view";
+    EXPECT_FALSE(isRed(shot.At(cx, cy))) << "the person in front hides the box";
+    EXPECT_TRUE(isRed(shot.At(beside, cy))) << "beside the person the box shows";
+
+    DeviceQuality* quality = game->GetDeviceQuality();
+    ASSERT_NE(quality, nullptr);
+    quality->SetArPostFx(false);
+    x = sim->SimulatedRoom()->PersonPosition().x;
+    shot = frame(x);
+    EXPECT_EQ(effect->CoveredRows(), 0) << "no human depth without AR post effects";
+    EXPECT_TRUE(isRed(shot.At(cx, cy))) << "without occlusion the box is drawn over the person";
+    EXPECT_TRUE(isRed(shot.At(beside, cy)));
+    world.RemoveSystem(&rendering);
+}
+
+TEST_F(ARModeTest, SimulateARHitPlacesItsContentWhereItStands)
+{
+    Boot(std::make_unique<SimulatedARPlatform>());
+    GameObject* object = world.CreateObject("SimulatedHit");
+    SimulateARHit* hit = object->AddComponent<SimulateARHit>();
+    log.Clear();
+    hit->SimulateHit();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no AR components or no content"))
+        << "outside AR mode there is nothing to place";
+
+    ASSERT_TRUE(ar->StartARSession());
+    Step();
+    auto* marker = world.FindFirstObjectOfType<SessionOriginSceneMarker>();
+    ASSERT_NE(marker, nullptr);
+    hit->SetContent(&marker->GetTransform());
+    ARSessionOrigin* origin = Components()->SessionOrigin();
+    const Vector3 spot(0.3f, 0.0f, 1.2f);
+    object->GetTransform().SetPosition(origin->SessionToWorld(spot));
+    int told = 0;
+    ScopedConnection seen =
+        Components()->HasValidLocationChanged().Subscribe([&](bool valid) { told += valid; });
+    hit->SimulateHit();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(Components()->HasValidLocation());
+    EXPECT_LT(Vector3::Distance(Components()->ReferenceLocation(), spot), 1e-3f);
+    EXPECT_LT(Vector3::Distance(origin->WorldToSession(marker->GetTransform().Position()), spot), 1e-3f)
+        << "the level's origin now shows at that spot in the room";
+}
+
+TEST_F(ARModeTest, TheTrackersDebugOutlinesComeAndGoWithTheSwitch)
+{
+    Boot(std::make_unique<SimulatedARPlatform>());
+    auto* tracker = world.FindFirstObjectOfType<VisibilityTracker>();
+    ASSERT_NE(tracker, nullptr);
+    EXPECT_TRUE(world.FindObjectsOfType<DrawBounds>().empty());
+    const Bounds level = tracker->LevelBounds();
+    tracker->SetDebugShowBoundaries(true);
+    Step(2);
+    const std::vector<DrawBounds*> outlines = world.FindObjectsOfType<DrawBounds>();
+    ASSERT_GT(outlines.size(), 2u) << "one per renderer of the level, and the tracker's own";
+    const DrawBounds* own = tracker->GetGameObject().GetComponent<DrawBounds>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->BoundsColor(), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(own->CurrentBounds().has_value());
+    EXPECT_LT(Vector3::Distance(own->CurrentBounds()->center, level.center), 1e-3f)
+        << "around the level's box";
+    for (const DrawBounds* outline : outlines)
+    {
+        ASSERT_NE(outline->Outline(), nullptr) << outline->GetGameObject().Name();
+        EXPECT_TRUE(outline->Outline()->ActiveInHierarchy());
+        if (outline != own)
+        {
+            EXPECT_EQ(outline->BoundsColor(), Color(1.0f, 0.0f, 1.0f, 1.0f)) << "level renderers in magenta";
+        }
+    }
+    tracker->CalculateBoundaries();
+    EXPECT_LT(Vector3::Distance(tracker->LevelBounds().Size(), level.Size()), 1e-3f)
+        << "the outlines themselves never enlarge the level's box";
+
+    tracker->SetDebugShowBoundaries(false);
+    Step(2);
+    EXPECT_TRUE(world.FindObjectsOfType<DrawBounds>().empty());
+    EXPECT_EQ(world.Find(DrawBounds::OUTLINE_NAME), nullptr) << "their boxes went with them";
+}
+
+TEST_F(ARModeTest, FindFloorInLevelsNotesEachScenesFloorOrNone)
+{
+    Boot(nullptr);
+    // Two level scenes: one whose floor is named "..._Floor", one with none; then the list ends.
+    world.SetSceneList({"Systems", "L01_01", "L02_01"});
+    GameObject* floor = nullptr;
+    ScopedConnection addFloor = world.SceneLoaded().Subscribe(
+        [&](const Scene& scene)
+        {
+            if (scene.name == "L01_01")
+            {
+                floor = world.CreateObject("Wood_Floor");
+                floor->AddComponent<MeshFilter>()->SetMesh(MeshFactory::Box());
+                floor->AddComponent<MeshRenderer>();
+            }
+        });
+    log.Clear();
+    FindFloorInLevels::StartAutoTestScenes();
+    for (int i = 0; i < 10 && FindFloorInLevels::CurrentScene() != 0; ++i)
+    {
+        Step();
+    }
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(FindFloorInLevels::CurrentScene(), 0) << "done, and ready to start over";
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "L01_01 ->Wood_Floor\nL02_01 -> None\n"));
+}
+
+// Looking away from the floor, the setup finds nothing: the hint comes up with its scanning
+// animation playing; once the player looks at the floor the marker is placed and the hint goes.
+TEST_F(ARModeTest, TheScanHintPlaysUntilTheFloorIsFound)
+{
+    Boot(std::make_unique<SimulatedARPlatform>());
+    sim->SetDevicePose(SimulatedARPlatform::START_POSITION, 0.0f, -50.0f); // at the ceiling
+    EnterSetup(1.8f); // the entrance, the first message's delay and the hint's fade
+    ASSERT_FALSE(Components()->HasValidLocation());
+    ARSetupScreen* screen = SetupScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->ScanHint(), nullptr);
+    ASSERT_NE(screen->HintPanel(), nullptr);
+    EXPECT_GT(screen->HintPanel()->Alpha(), 0.9f) << "the hint is up";
+    EXPECT_EQ(screen->HintText()->Value(), Localization::Instance().Translate(ARSetupScreen::AR_SETUP_HINT));
+    EXPECT_TRUE(screen->ScanHint()->IsPlaying());
+    const int before = screen->ScanHint()->Index();
+    Run(0.3f);
+    EXPECT_NE(screen->ScanHint()->Index(), before) << "the animation moves on";
+    const Image* image = screen->ScanHint()->GetGameObject().GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    const Sprite* frame = image->GetSprite().Resolve(&image->GetGameObject());
+    ASSERT_NE(frame, nullptr) << "the frames are in the UI atlas";
+    EXPECT_EQ(frame->name.rfind("ARScan", 0), 0u) << frame->name;
+
+    sim->SetDevicePose(SimulatedARPlatform::START_POSITION, 0.0f, SimulatedARPlatform::START_PITCH);
+    Run(1.5f);
+    EXPECT_TRUE(Components()->HasValidLocation()) << "the floor, once looked at";
+    EXPECT_FALSE(screen->ScanHint()->IsPlaying());
+    EXPECT_LT(screen->HintPanel()->Alpha(), 0.01f) << "and the hint gone";
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Ray.h"
+#include "platform/store/SettingsStore.h"
 #include "support/LogCapture.h"
+#include "ui/AccessibilitySettings.h"
 #include "ui/screens/PauseScreen.h"
 
 #include <gtest/gtest.h>
@@ -427,6 +429,29 @@ TEST_F(ElementModelTest, ColourFollowsTypeAndActivatedLook)
     EXPECT_EQ(MaterialOf(*lit), Expected(Type::Blue, false));
     lit->SetElementType(Type::NumTypes);
     EXPECT_EQ(MaterialOf(*lit), nullptr) << "neither colour gets no material";
+}
+
+TEST_F(ElementModelTest, HighContrastOutlinesEveryRedAndBlueMaterialTheMomentItIsSwitched)
+{
+    SettingsStore::Install(nullptr);
+    ProbeElement* red = CreateElement("Red", Type::Red);
+    ProbeElement* blue = CreateElement("Blue", Type::Blue, {10, 0, 0}, true);
+    const Material* materials[] = {Expected(Type::Red, false), Expected(Type::Red, true),
+                                   Expected(Type::Blue, false), Expected(Type::Blue, true)};
+    for (const bool on : {true, false})
+    {
+        SCOPED_TRACE(on ? "on" : "off");
+        AccessibilitySettings::SetHighContrast(on);
+        for (const Material* material : materials)
+        {
+            ASSERT_NE(material, nullptr);
+            EXPECT_EQ(material->HasOutline(), on);
+            EXPECT_EQ(material->Rim().a > 0.0f, on);
+        }
+        EXPECT_EQ(MaterialOf(*red)->HasOutline(), on) << "the renderers in use share them";
+        EXPECT_EQ(MaterialOf(*blue)->HasOutline(), on);
+    }
+    SettingsStore::Install(nullptr);
 }
 
 TEST_F(ElementModelTest, CustomColourChangeColoursOnlyItsListedRenderers)

@@ -12,9 +12,11 @@
 #include "elements/SlidingElement.h"
 #include "elements/TransformTweenElement.h"
 #include "game/SRLayers.h"
+#include "platform/physics/ConfigurableJoint.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/LogCapture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tw::test
@@ -108,6 +110,67 @@ TEST_F(ElementTemplateTest, EveryElementTemplateBuildsColoursAndMoves)
             EXPECT_TRUE(moved) << name;
         }
         controller->OnPauseToggled(false);
+    }
+}
+
+// The sliding templates as a level takes them: held, the block crosses its travel briskly and
+// stops at the far end without reaching a speed that would fling the balls it carries or pushes;
+// released, it comes back. Their forces are accelerations, so the body's mass does not change the
+// run: a heavier block only pushes harder against the balls.
+TEST_F(ElementTemplateTest, SlidingTemplatesCrossTheirTravelWithoutFlingingBalls)
+{
+    using Elements = SRResources::Templates::Elements;
+    struct Case
+    {
+        const ResourceEntry& entry;
+        const char* body; // path of the moving body below the root; "" for the root
+        float mass;       // 0: the template's own
+    };
+    const Case cases[] = {
+        {Elements::Slider(), "Block", 0.0f},
+        {Elements::Slider(), "Block", 20.0f},
+        {Elements::SlidingElement(), "", 0.0f},
+        {Elements::SlidingElement(), "", 1.0f},
+    };
+    constexpr float MAX_SPEED = 5.5f;
+    constexpr float CROSSING_SECONDS = 1.0f;
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string(c.entry.Name()) + " of mass " + std::to_string(c.mass);
+        // At the origin: the joint holds the body where it was made.
+        GameObject* root = SceneLoader::Instantiate(world, c.entry.Path());
+        ASSERT_NE(root, nullptr) << name;
+        Transform* t = *c.body ? root->GetTransform().Find(c.body) : &root->GetTransform();
+        auto* body = t->GetGameObject().GetComponent<Rigidbody>();
+        if (c.mass > 0.0f)
+        {
+            body->SetMass(c.mass);
+        }
+        Step();
+        const auto* joint = t->GetGameObject().GetComponent<ConfigurableJoint>();
+        ASSERT_NE(joint, nullptr) << name;
+        const float travel = joint->LinearLimit().limit;
+        auto* element = t->GetGameObject().GetComponent<InteractiveElement>();
+        controller->Pressed(element->ElementType());
+        float fastest = 0.0f;
+        float crossed = -1.0f;
+        for (int i = 1; i <= static_cast<int>(2.0f / STEP); ++i)
+        {
+            Step();
+            fastest = std::max(fastest, body->Velocity().Magnitude());
+            if (crossed < 0.0f && joint->LinearOffset() > 0.95f * travel)
+            {
+                crossed = static_cast<float>(i) * STEP;
+            }
+        }
+        EXPECT_GT(crossed, 0.0f) << name << ": reaches the far end of its travel";
+        EXPECT_LT(crossed, CROSSING_SECONDS) << name << ": crosses briskly";
+        EXPECT_LT(fastest, MAX_SPEED) << name << ": never fast enough to fling a ball";
+        controller->Released(element->ElementType());
+        Run(3.0f);
+        EXPECT_LT(joint->LinearOffset(), -0.95f * travel) << name << ": back at the near end";
+        world.Destroy(root);
+        Step();
     }
 }
 

@@ -377,10 +377,6 @@ TEST_F(FanTest, PushesBallsAboveTheRotorAndIgnoresThoseBelow)
         const Vector3 v = above->RigidBody()->Velocity();
         const float prop = fan->GetRotor()->AngularVelocityProp();
         Step();
-        const Vector3 got = above->RigidBody()->Velocity();
-        printf("v=(%f %f %f) prop=%f got=(%f %f %f) pos=(%f %f %f)\n", v.x, v.y, v.z, prop, got.x, got.y,
-               got.z, above->GetTransform().Position().x, above->GetTransform().Position().y,
-               above->GetTransform().Position().z);
         ExpectNear(above->RigidBody()->Velocity(), ExpectedAfterStep(v, prop), 1e-3f, "above");
     }
     EXPECT_GT(above->RigidBody()->Velocity().y, 1.0f);
@@ -392,6 +388,50 @@ TEST_F(FanTest, PushesBallsAboveTheRotorAndIgnoresThoseBelow)
     const Vector3 v = above->RigidBody()->Velocity();
     Step(3);
     ExpectNear(above->RigidBody()->Velocity(), v, 1e-5f, "off: no push, no damping");
+}
+
+// A fan may face any way: its rotor turns about the fan's own up axis and the rotor's disc stays in
+// the fan's plane, even when the rotor's body carries the world-axis freezes of an upright fan.
+TEST_F(MovingElementTest, RotorSpinsAboutItsOwnAxisWhicheverWayTheFanFaces)
+{
+    struct Case
+    {
+        const char* name;
+        const char* rotation;
+    };
+    const Case cases[] = {
+        {"upright", "[0, 0, 0]"},          {"sideways", "[0, 0, -90]"}, {"facing forwards", "[90, 0, 0]"},
+        {"slightly tilted", "[0, 0, -4]"}, {"oblique", "[35, 20, 50]"},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        Build((R"({"objects": [{"id": 1, "name": "Fan", "position": [)" + std::to_string(x) +
+               R"(, 0, 0], "rotation": )" + c.rotation + R"(, "components": [
+                {"id": 2, "type": "BoxCollider", "fields": {"m_isTrigger": true, "m_size": [2, 2, 2]}},
+                {"id": 3, "type": "Fan", "fields": {"m_fanForce": 30}}],
+            "children": [{"id": 10, "name": "Rotor", "position": [0, 0.5, 0], "components": [
+                {"id": 11, "type": "Rigidbody", "fields": {"m_useGravity": false, "m_constraints": 94}},
+                {"id": 12, "type": "BoxCollider", "fields": {"m_size": [2, 0.1, 0.3]}},
+                {"id": 13, "type": "Rotor", "fields": {"m_rotationForce": 40, "m_maxAngularVelocity": 8}}]}]}]})")
+                  .c_str());
+        x += 10.0f;
+        const Fan& fan = *Find<Fan>("Fan");
+        const Transform& rotor = fan.GetRotor()->GetTransform();
+        const Vector3 rotorPosition = rotor.Position();
+        controller->Pressed(Type::Blue);
+        Run(1.5f);
+        const Vector3 up = fan.GetTransform().Up();
+        const Vector3 w = fan.GetRotor()->RigidBody()->AngularVelocity();
+        EXPECT_NEAR(fan.GetRotor()->AngularVelocityProp(), 1.0f, 0.02f) << c.name << ": spun up";
+        EXPECT_NEAR(Vector3::Dot(w, up), w.Magnitude(), 0.02f) << c.name << ": about the fan's up axis";
+        EXPECT_NEAR(Vector3::Dot(rotor.Up(), up), 1.0f, 1e-4f)
+            << c.name << ": the disc stays in the fan's plane";
+        EXPECT_LT(Vector3::Distance(rotor.Position(), rotorPosition), 1e-3f) << c.name << ": on its axle";
+        controller->OnPauseToggled(false);
+        world.Destroy(world.Find("Fan"));
+        Step();
+    }
 }
 
 TEST_F(FanTest, ClickableChildIsBuiltFromTheRotor)

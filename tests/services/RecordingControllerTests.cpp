@@ -116,7 +116,7 @@ TEST_F(SimulatedRecordingTest, APlatformThatGoesAwayDoesNotStallTheContinuation)
     EXPECT_EQ(calls, std::vector<std::string>{"continue"});
 }
 
-TEST_F(SimulatedRecordingTest, TheRecordingOfAnAttemptEndsWithTheLevel)
+TEST_F(SimulatedRecordingTest, TheRecordingOfAnAttemptEndsWithTheLevelAndAWholeRunRecordingGoesOn)
 {
     recording->SetRecordingActive(true);
     recording->StartRecording(Note("start"));
@@ -133,6 +133,12 @@ TEST_F(SimulatedRecordingTest, TheRecordingOfAnAttemptEndsWithTheLevel)
     ASSERT_TRUE(platform->IsRecording());
     level->HandleLevelEnd();
     EXPECT_TRUE(platform->IsRecording()) << "not this controller's to stop";
+    EXPECT_FALSE(recording->ClipRecording());
+
+    recording->StartRecording(Note("next attempt"));
+    EXPECT_EQ(calls.back(), "next attempt") << "the whole run already records it: at once";
+    EXPECT_TRUE(platform->IsRecording());
+    EXPECT_FALSE(platform->StartPending()) << "the whole-run recording is not cut for a clip";
 }
 
 } // namespace

@@ -134,7 +134,9 @@ def normalise(candidate):
     windows, touches = candidate
     out = []
     for button in sorted({w[0] for w in windows}):
-        spans = sorted((p, r) for b, p, r in windows if b == button)
+        # A window held to the end (release None) sorts after one released at the same step.
+        spans = sorted(((p, r) for b, p, r in windows if b == button),
+                       key=lambda span: (span[0], span[1] is None, span[1] or 0))
         merged = []
         for press, release in spans:
             if merged and (merged[-1][1] is None or press <= merged[-1][1] + 1):

@@ -1,5 +1,6 @@
 #include "UIArt.h"
 
+#include "ARScanHintArt.h"
 #include "Shapes.h"
 #include "platform/ui/style/UILook.h"
 
@@ -288,6 +289,7 @@ SpriteSheet UIArt::Build()
         Outline(focusSize, focusSize, R + static_cast<float>(offset + ring), static_cast<float>(ring), 0),
         {focusSlice, focusSlice, focusSlice, focusSlice});
     sheet.Add("White", Solid(8));
+    ARScanHintArt::AddTo(sheet);
     sheet.Pack(ATLAS_WIDTH);
     return sheet;
 }

@@ -140,18 +140,13 @@ void ARCameraBackground::BuildRoom()
             {top.x + x, (top.y - 0.04f) * 0.5f, top.z + z});
     }
 
-    // The person: a body and a head, once for the image and once as the occluder.
-    auto person = [&](const char* name, int layer)
-    {
-        GameObject* root = AddPart(*room, name, layer);
-        add(*root, "Body", layer, MeshFactory::Capsule(Room::PERSON_RADIUS, Room::PERSON_HEIGHT - 0.25f),
-            PersonMaterial, {0.0f, (Room::PERSON_HEIGHT - 0.25f) * 0.5f, 0.0f});
-        add(*root, "Head", layer, MeshFactory::Sphere(0.12f, 16), PersonMaterial,
-            {0.0f, Room::PERSON_HEIGHT - 0.12f, 0.0f});
-        return root;
-    };
-    m_person = person("Person", CAMERA_IMAGE_LAYER);
-    m_personOccluder = person("PersonOccluder", HUMAN_OCCLUSION_LAYER);
+    // The person: a body and a head.
+    GameObject* person = AddPart(*room, "Person", L);
+    add(*person, "Body", L, MeshFactory::Capsule(Room::PERSON_RADIUS, Room::PERSON_HEIGHT - 0.25f),
+        PersonMaterial, {0.0f, (Room::PERSON_HEIGHT - 0.25f) * 0.5f, 0.0f});
+    add(*person, "Head", L, MeshFactory::Sphere(0.12f, 16), PersonMaterial,
+        {0.0f, Room::PERSON_HEIGHT - 0.12f, 0.0f});
+    m_person = person;
 }
 
 void ARCameraBackground::UpdateRoom()
@@ -162,22 +157,10 @@ void ARCameraBackground::UpdateRoom()
     {
         return;
     }
-    const Quaternion facing = Quaternion::LookRotation(room->PersonFacing());
-    for (GameObject* person : {m_person.Get(), m_personOccluder.Get()})
+    if (GameObject* person = m_person.Get())
     {
-        if (person)
-        {
-            person->GetTransform().SetLocalPosition(room->PersonPosition());
-            person->GetTransform().SetLocalRotation(facing);
-        }
-    }
-    if (GameObject* occluder = m_personOccluder.Get())
-    {
-        const bool occludes = platform.HumanDepthMode() != HumanSegmentationMode::Disabled;
-        if (occluder->ActiveSelf() != occludes)
-        {
-            occluder->SetActive(occludes);
-        }
+        person->GetTransform().SetLocalPosition(room->PersonPosition());
+        person->GetTransform().SetLocalRotation(Quaternion::LookRotation(room->PersonFacing()));
     }
     if (room->LightLevel() == m_shownLightLevel)
     {

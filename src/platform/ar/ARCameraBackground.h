@@ -20,10 +20,10 @@ class Material;
 // On the simulated session the image is the platform's ARSimulatedRoom, built once (on the first
 // frame the component runs) as objects below the session origin on CAMERA_IMAGE_LAYER, so the
 // room stays put in session space whatever the placement does to the origin. Every LateUpdate
-// the person walks and the room's brightness follows the window light. While human occlusion is
-// requested, a copy of the person stands on HUMAN_OCCLUSION_LAYER, which the AR camera draws with
-// the content: there the person hides whatever part of the level stands behind them.
-// On a platform without a simulated room nothing is built.
+// the person walks and the room's brightness follows the window light. People hide the content
+// behind them through the platform's human depth (the game's occlusion effect draws on
+// HUMAN_OCCLUSION_LAYER, which the AR camera sees with the content). On a platform without a
+// simulated room nothing is built.
 class ARCameraBackground : public Component
 {
 public:
@@ -35,7 +35,6 @@ public:
 
     bool RoomBuilt() const { return m_built; }
     GameObject* Person() const { return m_person.Get(); }
-    GameObject* PersonOccluder() const { return m_personOccluder.Get(); }
 
     static void Describe(TypeDescriptor<ARCameraBackground>&) {}
 
@@ -58,7 +57,6 @@ private:
     std::array<Color, NumRoomMaterials> m_baseColors{};
     Ref<GameObject> m_room;
     Ref<GameObject> m_person;
-    Ref<GameObject> m_personOccluder;
     float m_shownLightLevel = -1.0f;
     bool m_built = false;
 };

@@ -85,6 +85,11 @@ public:
     virtual void SetRequestedHumanSegmentation(HumanSegmentationMode depth,
                                                HumanSegmentationMode stencil) = 0;
     virtual HumanSegmentationMode HumanDepthMode() const = 0;
+    // People's depth in the latest tracked frame; false (and `out` untouched) while the depth mode
+    // is Disabled, before the session tracks, or on a platform that cannot tell.
+    virtual bool HumanDepth(ARHumanDepthImage&) const { return false; }
+    // The width over height of the view the camera image fills; the human depth covers it.
+    virtual void SetDisplayAspect(float) {}
 
     // --- camera permission -------------------------------------------------------------------
     virtual CameraAuthorization CameraAuthorizationStatus() const = 0;

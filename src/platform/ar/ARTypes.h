@@ -91,6 +91,19 @@ enum class HumanSegmentationMode
     NumModes
 };
 
+// People's depth in the latest camera frame, as the display shows the camera image: `width` x
+// `height` cells over the whole view, rows bottom-up as the screen counts them. Each cell holds the
+// distance in metres along the camera's view axis to the nearest person it sees, or 0 where it sees
+// nobody. Finer modes give more cells. `depth` stays valid until the platform's next Update.
+struct ARHumanDepthImage
+{
+    int width = 0;
+    int height = 0;
+    const float* depth = nullptr;
+
+    float At(int x, int y) const { return depth[static_cast<size_t>(y * width + x)]; }
+};
+
 enum class CameraAuthorization
 {
     NotDetermined,

@@ -3,6 +3,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/math/Mathf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tw
@@ -51,6 +52,12 @@ void SimulatedARPlatform::ResetSession()
 {
     m_planeCount = 0;
     m_scanTime = 0.0f;
+    for (Surface& surface : m_surfaces)
+    {
+        surface.seenTime = 0.0f;
+        surface.age = 0.0f;
+        surface.plane = -1;
+    }
     if (m_running)
     {
         SetState(ARSessionState::SessionInitializing);
@@ -115,11 +122,125 @@ void SimulatedARPlatform::Update(float dt)
     m_room.m_lightLevel = m_room.m_lightLevel < target ? std::fmin(target, m_room.m_lightLevel + change)
                                                        : std::fmax(target, m_room.m_lightLevel - change);
     MovePerson(dt);
+    m_hasHumanDepth = false;
     if (m_running && m_state == ARSessionState::SessionTracking)
     {
         ScanSurfaces(dt);
+        FindHumanDepth();
         ReportFrame();
     }
+}
+
+bool SimulatedARPlatform::HumanDepth(ARHumanDepthImage& out) const
+{
+    if (!m_hasHumanDepth)
+    {
+        return false;
+    }
+    out = m_humanDepthImage;
+    return true;
+}
+
+void SimulatedARPlatform::SetDisplayAspect(float aspect)
+{
+    if (aspect > 0.0f && std::isfinite(aspect))
+    {
+        m_displayAspect = aspect;
+    }
+}
+
+namespace
+{
+// The nearest t > 0 at which o + t d meets the sphere, or 0.
+float RaySphere(const Vector3& o, const Vector3& d, const Vector3& centre, float radius)
+{
+    const Vector3 m = o - centre;
+    const float a = Vector3::Dot(d, d);
+    const float b = Vector3::Dot(m, d);
+    const float c = Vector3::Dot(m, m) - radius * radius;
+    const float disc = b * b - a * c;
+    if (disc < 0.0f)
+    {
+        return 0.0f;
+    }
+    const float t = (-b - std::sqrt(disc)) / a;
+    return t > 0.0f ? t : 0.0f;
+}
+
+// The same for an upright capsule whose axis runs from `bottom` to `top` (the caps' centres).
+float RayUprightCapsule(const Vector3& o, const Vector3& d, const Vector3& bottom, float top, float radius)
+{
+    float best = 0.0f;
+    auto keep = [&best](float t)
+    {
+        if (t > 0.0f && (best == 0.0f || t < best))
+        {
+            best = t;
+        }
+    };
+    const float ox = o.x - bottom.x, oz = o.z - bottom.z;
+    const float a = d.x * d.x + d.z * d.z;
+    if (a > 1e-12f)
+    {
+        const float b = ox * d.x + oz * d.z;
+        const float disc = b * b - a * (ox * ox + oz * oz - radius * radius);
+        if (disc >= 0.0f)
+        {
+            const float t = (-b - std::sqrt(disc)) / a;
+            const float y = o.y + t * d.y;
+            if (y >= bottom.y && y <= top)
+            {
+                keep(t);
+            }
+        }
+    }
+    keep(RaySphere(o, d, bottom, radius));
+    keep(RaySphere(o, d, {bottom.x, top, bottom.z}, radius));
+    return best;
+}
+} // namespace
+
+void SimulatedARPlatform::FindHumanDepth()
+{
+    if (m_humanDepth == HumanSegmentationMode::Disabled || m_humanDepth == HumanSegmentationMode::NumModes)
+    {
+        return;
+    }
+    const int rows = HUMAN_DEPTH_ROWS[static_cast<int>(m_humanDepth) - 1];
+    const int columns =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(rows) * m_displayAspect)));
+    const size_t cells = static_cast<size_t>(rows * columns);
+    if (m_humanDepthCells.size() < cells)
+    {
+        m_humanDepthCells.resize(cells);
+    }
+    // Rays with a view-axis length of 1, so the distance along each is the depth itself.
+    const Quaternion rotation = DeviceRotation();
+    const float tanHalf = std::tan(DEVICE_FOV * 0.5f * Mathf::DEG_TO_RAD);
+    const Vector3& feet = m_room.m_personPosition;
+    constexpr float BODY_HEIGHT = ARSimulatedRoom::PERSON_HEIGHT - 0.25f;
+    constexpr float R = ARSimulatedRoom::PERSON_RADIUS;
+    const Vector3 bodyBottom(feet.x, R, feet.z);
+    const Vector3 head(feet.x, ARSimulatedRoom::PERSON_HEIGHT - 0.12f, feet.z);
+    for (int y = 0; y < rows; ++y)
+    {
+        const float vy = ((static_cast<float>(y) + 0.5f) / static_cast<float>(rows) * 2.0f - 1.0f) * tanHalf;
+        for (int x = 0; x < columns; ++x)
+        {
+            const float vx = ((static_cast<float>(x) + 0.5f) / static_cast<float>(columns) * 2.0f - 1.0f) *
+                             tanHalf * m_displayAspect;
+            const Vector3 d = rotation * Vector3(vx, vy, 1.0f);
+            float t = RayUprightCapsule(m_devicePosition, d, bodyBottom, BODY_HEIGHT - R, R);
+            const float h = RaySphere(m_devicePosition, d, head, 0.12f);
+            if (h > 0.0f && (t == 0.0f || h < t))
+            {
+                t = h;
+            }
+            m_humanDepthCells[static_cast<size_t>(y * columns + x)] = t;
+        }
+    }
+    m_humanDepthImage = {columns, rows, m_humanDepthCells.data()};
+    m_hasHumanDepth = true;
 }
 
 void SimulatedARPlatform::MoveDevice(const InputSystem& input, float dt)
@@ -169,28 +290,40 @@ void SimulatedARPlatform::ScanSurfaces(float dt)
     m_scanTime += dt;
     PlanesChanged change;
     const int before = m_planeCount;
-    for (size_t i = 0; i < m_surfaces.size(); ++i)
+    const Vector3 forward = DeviceRotation() * Vector3::Forward();
+    const float cone = std::cos(SCAN_CONE * Mathf::DEG_TO_RAD);
+    for (Surface& surface : m_surfaces)
     {
-        const Surface& surface = m_surfaces[i];
-        const float age = m_scanTime - surface.detectTime;
-        if (age < 0.0f)
+        if (surface.plane < 0)
         {
+            const Vector3 toSurface = surface.center - m_devicePosition;
+            const float distance = toSurface.Magnitude();
+            if (distance < SCAN_RANGE && Vector3::Dot(toSurface, forward) >= cone * distance)
+            {
+                surface.seenTime += dt;
+            }
+            if (surface.seenTime < surface.detectTime)
+            {
+                continue;
+            }
+            surface.plane = m_planeCount++;
+            surface.age = 0.0f;
+            m_planes[static_cast<size_t>(surface.plane)] = {
+                m_nextId++,
+                surface.center,
+                Vector3::Up(),
+                {std::fmin(START_EXTENT, surface.halfSize.x), std::fmin(START_EXTENT, surface.halfSize.y)}};
             continue;
         }
-        const float t = Mathf::Clamp01(age / GROW_TIME);
+        surface.age += dt;
+        const float t = Mathf::Clamp01(surface.age / GROW_TIME);
         const Vector2 extents(
             Mathf::Lerp(std::fmin(START_EXTENT, surface.halfSize.x), surface.halfSize.x, t),
             Mathf::Lerp(std::fmin(START_EXTENT, surface.halfSize.y), surface.halfSize.y, t));
-        // Planes are found in surface order, so the i-th surface is the i-th plane once seen.
-        if (static_cast<int>(i) >= m_planeCount)
+        ARPlane& plane = m_planes[static_cast<size_t>(surface.plane)];
+        if (plane.extents.x != extents.x || plane.extents.y != extents.y)
         {
-            m_planes[static_cast<size_t>(m_planeCount)] = {m_nextId++, surface.center, Vector3::Up(),
-                                                           extents};
-            ++m_planeCount;
-        }
-        else if (m_planes[i].extents.x != extents.x || m_planes[i].extents.y != extents.y)
-        {
-            m_planes[i].extents = extents;
+            plane.extents = extents;
             ++change.updatedCount;
         }
     }

@@ -47,6 +47,10 @@ void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& c
     }
     ++m_stats.cameras;
     m_scene.Render(frame, camera, m_plan, m_shadow.MapTexture(), m_shadow.Resolution(), m_resources, m_stats);
+    if (m_outline.Render(m_plan, m_resources, m_stats))
+    {
+        m_scene.ForgetProgram();
+    }
     if (m_particles.Render(frame, camera, m_plan.GetView().viewProj, m_resources, m_stats))
     {
         m_scene.ForgetProgram();
@@ -159,6 +163,18 @@ void GLRenderBackend::Render(const RenderFrame& frame)
             m_scene.ForgetProgram();
             groupStart = i + 1;
         }
+    }
+    const bool screenDrawn =
+        std::any_of(frame.cameras.begin(), frame.cameras.end(),
+                    [](const CameraData& camera) { return camera.targetTexture == nullptr; });
+    if (!screenDrawn)
+    {
+        // No camera draws the window (a scene without one, or between scenes): start from black
+        // rather than from whatever the last frames left in the buffer.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (frame.ui && m_ui)
     {

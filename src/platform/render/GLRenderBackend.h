@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/GLCompositePass.h"
+#include "platform/render/GLOutlinePass.h"
 #include "platform/render/GLOverlayPass.h"
 #include "platform/render/GLParticlePass.h"
 #include "platform/render/GLResources.h"
@@ -17,11 +18,11 @@ namespace tw
 
 // The OpenGL 3.3 core backend (shaders GLSL ES 3.00 compatible). Per frame, from the frame's
 // RenderPlan: one directional shadow map (GLShadowPass), then each camera into an 8-bit scene
-// buffer that the shaders write display-encoded (exposed, soft-clipped, sRGB) (GLScenePass, then
-// GLParticlePass); the screen's cameras into a buffer of the frame's render scale. After the last
-// camera of a target, one composite pass with FXAA (when the camera or the quality preset asks for
-// it) and post effects, upscaling the screen's buffer
-// (GLCompositePass); then the UI canvases at the window's full resolution (GLUIRenderer); last, the
+// buffer that the shaders write display-encoded (exposed, soft-clipped, sRGB) (GLScenePass, the
+// outlines some materials ask for in GLOutlinePass, then GLParticlePass); the screen's cameras into
+// a buffer of the frame's render scale. After the last camera of a target, one composite pass with
+// FXAA (when the camera or the quality preset asks for it) and post effects, upscaling the screen's
+// buffer (GLCompositePass); then the UI canvases at the window's full resolution (GLUIRenderer); last, the
 // screen overlay over the screen at its full size (GLOverlayPass). Built for software
 // rasterisers: every full-screen pass counts, shader variants leave out what a draw does not use
 // (light counts are fixed per variant), and vertex work is kept small because it runs on one
@@ -56,6 +57,7 @@ private:
     RenderPlan m_plan;
     GLShadowPass m_shadow;
     GLScenePass m_scene;
+    GLOutlinePass m_outline;
     GLParticlePass m_particles;
     GLCompositePass m_composite;
     GLOverlayPass m_overlay;

@@ -17,8 +17,10 @@ namespace tw
 // optional main texture multiplied in, an emission colour (sRGB, may exceed 1 for glow) and a
 // smoothness for the specular highlight. A rim colour (sRGB; its alpha is the strength, 0 for none)
 // is blended in where a lit surface turns away from the eye, which draws an outline along the
-// silhouette (the high-contrast cue of the RED and BLUE elements). Materials are shared between
-// renderers; changing one changes every renderer that uses it.
+// silhouette. An outline colour (sRGB; alpha 0 for none) asks the outline pass for a solid line a
+// few pixels wide round every opaque mesh drawn with the material, outside its silhouette (the
+// high-contrast cue of the RED and BLUE elements). Materials are shared between renderers;
+// changing one changes every renderer that uses it.
 class Material
 {
 public:
@@ -39,6 +41,9 @@ public:
     void SetEmission(const Color& c) { m_emission = c; }
     const Color& Rim() const { return m_rim; }
     void SetRim(const Color& c) { m_rim = c; }
+    const Color& Outline() const { return m_outline; }
+    void SetOutline(const Color& c) { m_outline = c; }
+    bool HasOutline() const { return m_outline.a > 0.0f; }
     float Smoothness() const { return m_smoothness; }
     void SetSmoothness(float s) { m_smoothness = Mathf::Clamp01(s); }
 
@@ -59,6 +64,7 @@ private:
     Color m_color = Color::White();
     Color m_emission = Color::Black();
     Color m_rim{0.0f, 0.0f, 0.0f, 0.0f};
+    Color m_outline{0.0f, 0.0f, 0.0f, 0.0f};
     float m_smoothness = 0.5f;
     std::shared_ptr<Texture> m_mainTexture;
     Vector2 m_textureScale = Vector2::One();

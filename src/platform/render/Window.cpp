@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <string_view>
 
 namespace tw
 {
@@ -65,6 +66,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
         return nullptr;
     }
     window->m_context = SDL_GL_CreateContext(window->m_window);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    window->m_flushOnSwap = driver && std::string_view(driver) == "offscreen";
     if (!window->m_context)
     {
         Log::Error(Concat("Cannot create an OpenGL 3.3 context (", SDL_GetError(),
@@ -150,6 +153,13 @@ void Window::FinishRendering()
 void Window::SwapBuffers()
 {
     SDL_GL_SwapWindow(m_window);
+    // A real swap hands the frame to the driver. Without a display (the offscreen video driver)
+    // the swap does nothing, and a software driver then keeps every frame's commands, and the
+    // buffers they read, queued: gigabytes within seconds in a menu that draws only UI.
+    if (m_flushOnSwap)
+    {
+        glFlush();
+    }
 }
 
 } // namespace tw

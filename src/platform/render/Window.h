@@ -69,6 +69,7 @@ private:
     void* m_context = nullptr;
     WindowMode m_mode = WindowMode::Windowed;
     bool m_vsync = false;
+    bool m_flushOnSwap = false;
     int m_width = 0;
     int m_height = 0;
     bool m_ownsVideo = false;

@@ -1,6 +1,8 @@
 #include "ui/screens/InfoPopup.h"
 
+#include "data/GameInfoData.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/device/SystemShell.h"
 #include "platform/i18n/Localization.h"
 #include "platform/ui/Button.h"
@@ -15,6 +17,7 @@ namespace tw
 void InfoPopup::Describe(TypeDescriptor<InfoPopup>& d)
 {
     d.Field("m_versionText", &InfoPopup::m_versionText);
+    d.Field("m_supportAddressText", &InfoPopup::m_supportAddressText);
     d.Field("m_supportButton", &InfoPopup::m_supportButton);
     d.Field("m_closeButton", &InfoPopup::m_closeButton);
 }
@@ -50,11 +53,22 @@ void InfoPopup::Initialise()
         }
         version->SetText(text);
     }
+    const std::shared_ptr<GameInfoData> info = GameInfoData::Load();
+    m_supportLink = info->SupportMailLink();
+    if (Text* address = m_supportAddressText.Get())
+    {
+        address->SetText(m_supportLink.empty() ? std::string() : info->SupportAddress());
+    }
 }
 
 bool InfoPopup::OpenSupportEmail()
 {
-    return SystemShell::OpenUrl(SUPPORT_LINK);
+    if (m_supportLink.empty())
+    {
+        Log::Error("InfoPopup: no support address to write to");
+        return false;
+    }
+    return SystemShell::OpenUrl(m_supportLink);
 }
 
 } // namespace tw

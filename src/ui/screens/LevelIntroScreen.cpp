@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/i18n/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -182,6 +183,13 @@ void LevelIntroScreen::Show()
     }
     SetARToggleInteractable(false);
     RefreshLevelNameFontSize();
+    if (RectTransform* panel = m_videoButtons.Get())
+    {
+        if (VideoButtons* buttons = panel->GetGameObject().GetComponent<VideoButtons>())
+        {
+            buttons->RefreshAvailability();
+        }
+    }
 }
 
 void LevelIntroScreen::LoadAndRevealLevel()
@@ -204,9 +212,38 @@ void LevelIntroScreen::LoadAndRevealLevel()
             if (LevelIntroScreen* screen = self.Get())
             {
                 screen->EnableARModeToggle();
+                screen->OfferStartOnlyWithALevel();
             }
         },
         nullptr);
+}
+
+void LevelIntroScreen::OfferStartOnlyWithALevel()
+{
+    const GameController* game = GameController::Instance();
+    const LevelData* chosen = game ? game->CurrentLevelData() : nullptr;
+    if (chosen == nullptr || game->CurrentLevel() != nullptr)
+    {
+        return;
+    }
+    // The scene is there but holds no level yet (an area still being built): say so rather than
+    // offer a start that cannot begin.
+    const SceneData* scene = chosen->GetSceneData();
+    Log::Warning(Concat("LevelIntroScreen: the scene ", scene ? scene->Scene().Name : std::string("?"),
+                        " holds no level yet; its start stays hidden"));
+    if (Button* start = m_startLevelButton.Get())
+    {
+        start->GetGameObject().SetActive(false);
+    }
+    if (Text* nick = m_levelNickNameText.Get())
+    {
+        nick->SetText(Localization::Instance().Translate(LEVEL_NOT_READY_TERM));
+        nick->GetGameObject().SetActive(true);
+        if (CanvasGroup* group = nick->GetGameObject().GetComponent<CanvasGroup>())
+        {
+            group->SetAlpha(1.0f);
+        }
+    }
 }
 
 void LevelIntroScreen::StartLevel()
@@ -248,6 +285,10 @@ void LevelIntroScreen::HandOverToLevel()
     {
         Log::Error("LevelIntroScreen: start pressed before the level's scene has loaded; back to the intro");
         m_transitioningOut = false;
+        if (Button* back = m_backButton.Get())
+        {
+            back->GetGameObject().SetActive(true); // the way out stays open
+        }
         return;
     }
     Ref<LevelIntroScreen> self = this;

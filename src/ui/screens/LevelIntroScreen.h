@@ -37,6 +37,8 @@ public:
     static constexpr float OTHER_NAME_FONT_SIZE = 70.0f;
     // Shown when the level's scene data has no nickname.
     static constexpr const char* NICKNAME_PLACEHOLDER = "nickname";
+    // Shown in the nickname's place when the chosen scene holds no level yet.
+    static constexpr const char* LEVEL_NOT_READY_TERM = "LEVEL_NOT_READY";
 
     static void Describe(TypeDescriptor<LevelIntroScreen>& d);
 
@@ -64,6 +66,7 @@ public:
 private:
     void SetARToggleInteractable(bool on);
     void LoadAndRevealLevel();
+    void OfferStartOnlyWithALevel();
     void HandOverToLevel();
 
     Ref<Text> m_levelNameText;

@@ -118,6 +118,33 @@ TEST_F(SimulatedSession, TheLightEstimateFollowsTheRoomsLight)
     EXPECT_NEAR(*day.averageColorTemperature, SimulatedARPlatform::DAYLIGHT_KELVIN, 1.0f);
 }
 
+TEST_F(SimulatedSession, HumanDepthSeesThePersonAtTheirDistanceWhileAModeIsAsked)
+{
+    platform.SetSessionRunning(true);
+    Advance(platform, 1.0f);
+    ARHumanDepthImage depth;
+    EXPECT_FALSE(platform.HumanDepth(depth)) << "no depth while segmentation is disabled";
+    platform.SetDisplayAspect(2.0f);
+    for (const auto& [mode, rows] :
+         {std::pair{HumanSegmentationMode::Fastest, 48}, std::pair{HumanSegmentationMode::Best, 96}})
+    {
+        platform.SetRequestedHumanSegmentation(mode, mode);
+        const Vector3 person = platform.SimulatedRoom()->PersonPosition();
+        // Level with the person's chest, 2 m in front of them, looking at them.
+        platform.SetDevicePose({person.x, 1.0f, person.z - 2.0f}, 0.0f, 0.0f);
+        platform.Update(0.0f);
+        ASSERT_TRUE(platform.HumanDepth(depth));
+        EXPECT_EQ(depth.height, rows) << "finer modes, more rows";
+        EXPECT_EQ(depth.width, rows * 2) << "columns follow the display's aspect";
+        EXPECT_NEAR(depth.At(depth.width / 2, depth.height / 2), 2.0f - ARSimulatedRoom::PERSON_RADIUS, 0.01f)
+            << "the body's near side, along the view axis";
+        EXPECT_EQ(depth.At(0, depth.height / 2), 0.0f) << "nobody at the view's edge";
+    }
+    platform.SetRequestedHumanSegmentation(HumanSegmentationMode::Disabled, HumanSegmentationMode::Disabled);
+    platform.Update(FRAME);
+    EXPECT_FALSE(platform.HumanDepth(depth));
+}
+
 TEST(SimulatedARPlatformPermission, GrantedOrRefusedForGood)
 {
     for (const bool deny : {false, true})

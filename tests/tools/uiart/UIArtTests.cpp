@@ -1,4 +1,6 @@
+#include "ARScanHintArt.h"
 #include "UIArt.h"
+#include "platform/ui/style/UILook.h"
 
 #include <algorithm>
 #include <array>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 namespace tw::uiart
 {
@@ -201,6 +204,50 @@ TEST(UIArt, TheBuildWritesTheSheetTheToolDraws)
     EXPECT_EQ(text.str(), Sheet().Json());
     std::ifstream png(std::string(TUMBLEWORKS_BINARY_ASSETS) + "/UI/Sprites.png", std::ios::binary);
     EXPECT_TRUE(png);
+}
+
+// The AR setup's scanning hint: the phone sweeps across the floor and back, it finds more points
+// as it goes, and the floor shows as found by its last frames.
+TEST(UIArt, TheScanHintFramesSweepTheFloorAndFindIt)
+{
+    std::vector<float> phoneX;
+    std::vector<int> accentPixels;
+    for (int i = 0; i < ARScanHintArt::FRAMES; ++i)
+    {
+        EXPECT_EQ(Find(ARScanHintArt::FrameName(i).c_str()).rect[2], ARScanHintArt::WIDTH) << "in the atlas";
+        const SpriteImage frame = ARScanHintArt::Frame(i);
+        float sumX = 0;
+        int white = 0;
+        int accent = 0;
+        for (int y = 0; y < frame.Height(); ++y)
+        {
+            for (int x = 0; x < frame.Width(); ++x)
+            {
+                const Color c = frame.Pixel(x, y); // premultiplied
+                if (c.a > 0.99f && c.r > 0.95f && c.g > 0.95f && c.b > 0.95f)
+                {
+                    sumX += static_cast<float>(x), ++white; // the phone's white body
+                }
+                const Color a = UILook::ACCENT;
+                if (c.a > 0.99f && std::abs(c.r - a.r) < 0.02f && std::abs(c.g - a.g) < 0.02f &&
+                    std::abs(c.b - a.b) < 0.02f)
+                {
+                    ++accent; // found points and, once found, the floor's outline
+                }
+            }
+        }
+        ASSERT_GT(white, 100) << "frame " << i << " shows the phone";
+        phoneX.push_back(sumX / static_cast<float>(white));
+        accentPixels.push_back(accent);
+    }
+    const auto [left, right] = std::minmax_element(phoneX.begin(), phoneX.end());
+    EXPECT_GT(*right - *left, 80.0f) << "the phone sweeps across most of the floor";
+    EXPECT_LT(phoneX[3], phoneX[0] + 80.0f);
+    EXPECT_GT(phoneX[3], phoneX[0] + 40.0f) << "first to the right";
+    EXPECT_LT(phoneX[9], phoneX[0] - 40.0f) << "then to the left";
+    EXPECT_GT(accentPixels[8], accentPixels[3]) << "the way back over the left half finds more";
+    EXPECT_EQ(accentPixels.front(), 0) << "the loop starts with nothing found";
+    EXPECT_GT(accentPixels.back(), 3 * accentPixels[3]) << "the whole floor lights up at the end";
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "data/GameData.h"
 #include "data/LevelAreaData.h"
 #include "data/LevelData.h"
+#include "data/SceneData.h"
 #include "game/GameController.h"
 #include "game/SRScenes.h"
 #include "level/Level.h"
 #include "platform/core/Time.h"
+#include "platform/i18n/Localization.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -20,7 +22,11 @@
 #include "ui/screens/LevelIntroScreen.h"
 #include "ui/screens/PauseScreen.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace tw
 {
@@ -142,6 +148,58 @@ TEST_F(LevelIntroTest, BackDuringTheOpeningLeavesForTheLevelSelectAndTheSceneSti
     EXPECT_EQ(uiController->CurrentScreen(), ScreenType::LevelSelect);
     EXPECT_NE(game->CurrentLevel(), nullptr) << "the level's scene was loaded all the same";
     EXPECT_FALSE(game->CurrentLevel()->Running());
+}
+
+// A level whose scene holds nothing yet (an area still being built): no start is offered, the
+// intro says why, and back still leads out.
+TEST_F(LevelIntroTest, ASceneWithoutALevelOffersNoStartAndSaysSo)
+{
+    const char* assets = std::getenv("TUMBLEWORKS_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    std::shared_ptr<LevelData> unbuilt;
+    for (int s = 0; s < static_cast<int>(GameData::SECTION::NUM_SECTIONS) && !unbuilt; ++s)
+    {
+        const auto section = static_cast<GameData::SECTION>(s);
+        for (int a = 0; a < GameData::NumAreasInSection(section) && !unbuilt; ++a)
+        {
+            const LevelAreaData* area = game->GetGameData()->AreaData(section, a);
+            for (int slot = 0; area && slot < LevelAreaData::NUM_LEVELS_PER_AREA && !unbuilt; ++slot)
+            {
+                std::shared_ptr<LevelData> level = area->SharedLevel(slot);
+                const SceneData* scene = level ? level->GetSceneData() : nullptr;
+                if (!scene)
+                {
+                    continue;
+                }
+                std::ifstream file(std::filesystem::path(assets) / "Scenes" /
+                                   (scene->Scene().Name + ".scene.json"));
+                const std::string text{std::istreambuf_iterator<char>(file),
+                                       std::istreambuf_iterator<char>()};
+                if (text.find("\"Level\"") == std::string::npos)
+                {
+                    unbuilt = level;
+                }
+            }
+        }
+    }
+    if (!unbuilt)
+    {
+        GTEST_SKIP() << "every shipped level is built";
+    }
+    game->FadeUIAndGotoLevelIntro(unbuilt);
+    Run(1.05f);
+    GameObject& start = StartButton()->GetGameObject(); // found while it is still shown
+    Run(0.6f + 2.1f);
+    ASSERT_EQ(uiController->CurrentScreen(), ScreenType::LevelIntro);
+    EXPECT_EQ(game->CurrentLevel(), nullptr);
+    EXPECT_FALSE(start.ActiveInHierarchy()) << "no start without a level";
+    EXPECT_EQ(ui.world.Find("NickName")->GetComponent<Text>()->Value(),
+              Localization::Instance().Translate(LevelIntroScreen::LEVEL_NOT_READY_TERM))
+        << "in the nickname's place";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "holds no level yet")) << "one line names the scene";
+    EXPECT_TRUE(Intro()->HandleBackPressed());
+    Run(1.2f);
+    EXPECT_EQ(uiController->CurrentScreen(), ScreenType::LevelSelect);
 }
 
 } // namespace

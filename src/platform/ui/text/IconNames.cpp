@@ -42,6 +42,7 @@ constexpr std::array ICONS = {
     IconNames::Entry{"lock", 0xE897},
     IconNames::Entry{"lock_open", 0xE898},
     IconNames::Entry{"menu", 0xE5D2},
+    IconNames::Entry{"mic", 0xE029},
     IconNames::Entry{"military_tech", 0xEA3F},
     IconNames::Entry{"mouse", 0xE323},
     IconNames::Entry{"music_note", 0xE405},
