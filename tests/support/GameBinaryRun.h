@@ -27,7 +27,8 @@ struct GameBinaryRun
     std::string output; // stdout and stderr together
 
     static GameBinaryRun Run(const std::filesystem::path& dir, const std::string& script,
-                             const std::string& arguments = "--size 640x360", const Environment& environment = {})
+                             const std::string& arguments = "--size 640x360",
+                             const Environment& environment = {})
     {
         std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null";
         for (const auto& [name, value] : environment)
