@@ -19,6 +19,15 @@ void RecordingController::Awake()
                 StopRecording();
             }
         });
+    m_countdownConnection = Level::OnCountdownStart.Subscribe(
+        [this](Level&)
+        {
+            // A restart resets the level and counts down again in one go: the attempt goes on.
+            m_attemptUnderWay = ClipRecording();
+            m_attemptLeft = false;
+        });
+    m_levelResetConnection =
+        Level::OnLevelReset.Subscribe([this](Level&) { m_attemptLeft = m_attemptUnderWay; });
 }
 
 bool RecordingController::RecordingActive() const
@@ -98,6 +107,8 @@ void RecordingController::StartRecording(std::function<void()> onRecordingStarte
 void RecordingController::StopRecording()
 {
     m_startedRecording = false;
+    m_attemptUnderWay = false;
+    m_attemptLeft = false;
     RecordingPlatform& platform = RecordingPlatform::Current();
     if (platform.IsRecording())
     {
@@ -112,6 +123,11 @@ bool RecordingController::ClipRecording() const
 
 void RecordingController::Update()
 {
+    if (m_attemptLeft)
+    {
+        // Reset without a new countdown: the player left the attempt for the menus.
+        StopRecording();
+    }
     if (!m_startPending)
     {
         return;

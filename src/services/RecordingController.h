@@ -18,9 +18,11 @@ namespace tw
 // case, RecordingActive reads false and toggling and viewing do nothing. When it is available and
 // switched on, each start begins a new recording (ending the previous one) and the continuation
 // runs once the platform has answered, successfully or not, so play always goes on. A recording
-// is one attempt at a level: one started here ends when the level ends (Level::OnLevelEnd) and is
-// kept for ViewRecording; a recording of the whole run, started on the platform itself, goes on
-// through level ends and starts (a start then records nothing more and continues at once).
+// is one attempt at a level: one started here ends when the level ends (Level::OnLevelEnd) or when
+// the player leaves it for the menus (the level is reset and no countdown follows within the
+// frame; a restart counts down at once and records on), and is kept for ViewRecording; a recording of the
+// whole run, started on the platform itself, goes on through level ends and starts (a start then records
+// nothing more and continues at once).
 //
 // The game controller offers the screens the two recorded starts: StartRecordingThen (the level
 // intro's start passes the camera tween through it) and RestartLevelRecorded (the result screens'
@@ -45,9 +47,9 @@ public:
     // A recording this controller started is running (a whole-run recording is not one).
     bool ClipRecording() const;
 
-    // Subscribes to the end of every level.
+    // Subscribes to the end, reset and countdown of every level.
     void Awake() override;
-    // Collects the platform's answer to a start.
+    // Collects the platform's answer to a start; ends the clip of an attempt the player left.
     void Update() override;
 
 private:
@@ -57,7 +59,11 @@ private:
     bool m_startPending = false;
     std::string m_startErrorData;    // reused, so polling allocates nothing
     bool m_startedRecording = false; // the running clip is one this controller started
+    bool m_attemptUnderWay = false;  // the running clip has seen its level's countdown
+    bool m_attemptLeft = false;      // that level was reset since; stopped on the next frame
     ScopedConnection m_levelEndConnection;
+    ScopedConnection m_levelResetConnection;
+    ScopedConnection m_countdownConnection;
 };
 
 } // namespace tw

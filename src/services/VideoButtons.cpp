@@ -24,8 +24,7 @@ GameObject* ObjectOf(Component* component)
 }
 
 // The column's buttons: the children of `root` the platform can serve, in order. They take the
-// authored places of the first children, so a hidden button leaves no gap; the others are hidden
-// for good.
+// authored places of the first children, so a hidden button leaves no gap; the others are hidden.
 std::vector<RectTransform*> ColumnButtons(GameObject* root, const std::vector<GameObject*>& unavailable)
 {
     std::vector<RectTransform*> buttons;
@@ -142,10 +141,7 @@ void VideoButtons::RefreshAvailability()
     {
         broadcastingRoot->SetActive(canBroadcast);
     }
-    m_broadcastingButtonsAnimation = std::make_unique<VideoButtonsAnimation>(
-        ColumnButtons(canBroadcast ? m_broadcastingRoot.Get() : nullptr, {}), m_direction);
-    m_notBroadcastingButtonsAnimation = std::make_unique<VideoButtonsAnimation>(
-        ColumnButtons(m_notBroadcastingRoot.Get(), unavailable), m_direction);
+    // Where the pause/resume button shows, before the columns fold up.
     if (VideoPauseResumeButton* pauseResume = m_pauseResumeButton.Get())
     {
         if (const RectTransform* rect = pauseResume->GetGameObject().GetComponent<RectTransform>())
@@ -153,6 +149,10 @@ void VideoButtons::RefreshAvailability()
             m_pauseResumeButtonRect = rect->WorldRect();
         }
     }
+    m_broadcastingButtonsAnimation = std::make_unique<VideoButtonsAnimation>(
+        ColumnButtons(canBroadcast ? m_broadcastingRoot.Get() : nullptr, {}), m_direction);
+    m_notBroadcastingButtonsAnimation = std::make_unique<VideoButtonsAnimation>(
+        ColumnButtons(m_notBroadcastingRoot.Get(), unavailable), m_direction);
     Refresh();
 }
 

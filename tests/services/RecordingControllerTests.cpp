@@ -141,5 +141,29 @@ TEST_F(SimulatedRecordingTest, TheRecordingOfAnAttemptEndsWithTheLevelAndAWholeR
     EXPECT_FALSE(platform->StartPending()) << "the whole-run recording is not cut for a clip";
 }
 
+TEST_F(SimulatedRecordingTest, LeavingAnAttemptForTheMenusEndsItsClipWhileARestartRecordsOn)
+{
+    Level* level = world.CreateObject("Level")->AddComponent<Level>();
+    level->Reset(); // the level's own reset when its scene loads behind the intro
+    recording->SetRecordingActive(true);
+    recording->StartRecording(Note("start"));
+    Frame();
+    ASSERT_TRUE(recording->ClipRecording());
+    Frame();
+    EXPECT_TRUE(recording->ClipRecording()) << "a reset before the attempt's countdown leaves it be";
+
+    level->StartCountdown();
+    level->Restart(); // the HUD's restart: reset and a new countdown at once
+    Frame();
+    EXPECT_TRUE(recording->ClipRecording()) << "a restart records on";
+
+    level->Reset(); // pause, then back to the level select
+    EXPECT_TRUE(platform->IsRecording()) << "ended on the next frame, once no countdown followed";
+    Frame();
+    EXPECT_FALSE(platform->IsRecording());
+    EXPECT_TRUE(platform->HasRecording()) << "kept";
+    EXPECT_TRUE(recording->RecordingActive()) << "still armed for the next start";
+}
+
 } // namespace
 } // namespace tw

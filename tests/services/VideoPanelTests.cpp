@@ -164,6 +164,25 @@ TEST_F(VideoPanelTest, OffersTheButtonsOfWhatThePlatformCanDo)
     EXPECT_EQ(log.Errors(), 0);
 }
 
+TEST_F(VideoPanelTest, ARecorderThatComesUpAfterTheFirstIntroIsOfferedOnTheNext)
+{
+    // The desktop recorder loads FFmpeg on its own thread, a moment after the game starts.
+    auto recorder = std::make_unique<SimulatedRecordingPlatform>();
+    recorder->SetAvailable(false);
+    Boot(nullptr, std::move(recorder));
+    EXPECT_FALSE(panel->ActiveSelf());
+
+    recordingPlatform->SetAvailable(true);
+    const LevelAreaData* area = game->GetGameData()->AreaData(GameData::SECTION::ORIGINAL, 0);
+    game->FadeUIAndGotoLevelIntro(area->SharedLevel(1));
+    ui.Run(3.8f);
+    ASSERT_EQ(uiController->CurrentScreen(), ScreenType::LevelIntro);
+    EXPECT_TRUE(panel->ActiveSelf());
+    Click(Part("Camera"));
+    EXPECT_TRUE(Part("Record").ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(Y("Record"), 118.0f);
+}
+
 TEST_F(VideoPanelTest, AClipArmedOnTheIntroRecordsTheAttemptAndTheHUDSignStopsIt)
 {
     Boot(nullptr, std::make_unique<SimulatedRecordingPlatform>());
