@@ -6,6 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/EnabledList.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
@@ -134,6 +138,28 @@ void BallController::Reset(const Vector3& ballScale)
             ball->GetTransform().SetLocalScale(ballScale);
         }
     }
+    ReserveRoomForThePool();
+}
+
+void BallController::ReserveRoomForThePool()
+{
+    // The level's own colliders and renderers have taken the room the pool's balls had when they
+    // were made; every ball may show at once during play, and showing one must not allocate.
+    const Ball* sample = m_freeList.empty() ? nullptr : m_freeList.front().Get();
+    if (sample == nullptr)
+    {
+        return;
+    }
+    std::vector<Collider*> colliders;
+    sample->GetGameObject().GetComponentsInChildren(colliders, true);
+    std::vector<MeshRenderer*> renderers;
+    sample->GetGameObject().GetComponentsInChildren(renderers, true);
+    const int balls = static_cast<int>(m_freeList.size());
+    if (PhysicsSystem* physics = PhysicsSystem::For(GetGameObject().GetWorld()))
+    {
+        physics->Physics().ReserveColliders(balls * static_cast<int>(colliders.size()));
+    }
+    EnabledList<MeshRenderer>::Reserve(static_cast<std::size_t>(balls) * renderers.size());
 }
 
 void BallController::AddBounceParticles(Ball& ball)

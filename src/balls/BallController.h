@@ -44,7 +44,9 @@ public:
     // hidden.
     void Release(Ball& ball);
     // Releases every active ball (oldest first), then gives every pool ball the local scale
-    // `ballScale`. The game controller calls it on every level reset with the level's ball scale.
+    // `ballScale` and makes room for all of them in the physics world and the renderer, so no ball
+    // that shows during play allocates. The game controller calls it on every level reset with the
+    // level's ball scale.
     void Reset(const Vector3& ballScale);
     void AddBounceParticles(Ball& ball);
 
@@ -60,6 +62,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // Makes room in the physics world and the renderer's list for every ball of the pool at once.
+    void ReserveRoomForThePool();
+
     std::vector<Ref<Ball>> m_activeList;
     std::vector<Ref<Ball>> m_freeList;
     Ref<BallBounceParticles> m_bounceParticles;

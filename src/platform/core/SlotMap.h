@@ -91,6 +91,27 @@ public:
         return before;
     }
     bool HasFree() const { return !m_free.empty(); }
+    // Grows by whole blocks until at least `count` slots are free, so that many inserts allocate
+    // nothing. The new slots are handed out only after the slots already free, lowest first, so
+    // ids come out exactly as they would have without the reservation.
+    void ReserveFree(uint32_t count)
+    {
+        while (m_free.size() < count)
+        {
+            const uint32_t base = Size();
+            m_blocks.push_back(std::make_unique<std::array<T, BLOCK_SIZE>>());
+            m_meta.resize(base + BLOCK_SIZE);
+            m_free.reserve(m_meta.size());
+            std::vector<uint32_t> fresh;
+            fresh.reserve(m_free.size() + BLOCK_SIZE);
+            for (uint32_t i = BLOCK_SIZE; i-- > 0;)
+            {
+                fresh.push_back(base + i);
+            }
+            fresh.insert(fresh.end(), m_free.begin(), m_free.end());
+            m_free.swap(fresh);
+        }
+    }
 
     // Slots by number, live or not: for owners that walk every slot.
     uint32_t Size() const { return static_cast<uint32_t>(m_meta.size()); }

@@ -113,6 +113,9 @@ public:
     // be placed with SetStaticPose.
     ColliderId CreateCollider(BodyId body, const ColliderDesc& desc, const PhysicsMaterial& material = {});
     void DestroyCollider(ColliderId collider);
+    // Makes room for `count` more colliders than exist now, so creating them allocates no handle
+    // slots (a pool of objects whose colliders come and go does this once it knows its size).
+    void ReserveColliders(int count);
     bool IsValid(ColliderId collider) const;
     // Replaces the geometry (shape, sizes, mesh, local pose, trigger flag, layer); the handle, the
     // material and the user data stay.

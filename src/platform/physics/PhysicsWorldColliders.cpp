@@ -327,6 +327,14 @@ void PhysicsWorld::DestroyCollider(ColliderId collider)
     FreeSlot(w.colliders, collider.index);
 }
 
+void PhysicsWorld::ReserveColliders(int count)
+{
+    if (count > 0)
+    {
+        m_impl->colliders.ReserveFree(static_cast<uint32_t>(count));
+    }
+}
+
 bool PhysicsWorld::IsValid(ColliderId collider) const
 {
     return m_impl->colliders.Contains(collider);

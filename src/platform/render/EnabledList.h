@@ -25,6 +25,12 @@ public:
         auto& items = Items();
         items.erase(std::remove(items.begin(), items.end(), item), items.end());
     }
+    // Room for `count` more items than are enabled now, so enabling them allocates nothing.
+    static void Reserve(std::size_t count)
+    {
+        auto& items = Items();
+        items.reserve(items.size() + count);
+    }
     static std::vector<T*>& Items()
     {
         static std::vector<T*> s_items;

@@ -13,6 +13,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/text/TextEngine.h"
+#include "platform/ui/text/TextLayoutResult.h"
 #include "tutorials/Tutorials.h"
 #include "ui/BackButtonChain.h"
 #include "ui/UIController.h"
@@ -87,6 +89,16 @@ void HUDScreen::Awake()
         m_restartClick = button->OnClick().Subscribe([this] { RestartLevel(); });
     }
     SetGameplayRootAlpha(0.0f);
+    // The clock and the countdown show every digit in turn: rasterise them now, so the second in
+    // which a digit first shows allocates nothing.
+    for (const Text* text : {m_timerText.Get(), m_countdownText.Get()})
+    {
+        if (text != nullptr)
+        {
+            TextLayoutResult warm;
+            TextEngine::Instance().Layout("0123456789", text->Settings(), 0.0f, 0.0f, 1.0f, warm);
+        }
+    }
 }
 
 void HUDScreen::Start()
