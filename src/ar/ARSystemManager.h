@@ -27,7 +27,11 @@ class ARSetupData;
 class ARSystemManager : public Component
 {
 public:
-    static constexpr float DEFAULT_ORIGIN_SCALE = 200.0f;
+    // Scene units per real metre at every session start. The game's levels are about 12 units
+    // across (the setup data's marker volume): at 20 a level stands some 60 cm wide on the floor,
+    // a model the player walks round, where a scale fitted to levels six times as large left it a
+    // few centimetres across.
+    static constexpr float DEFAULT_ORIGIN_SCALE = 20.0f;
 
     // Raised with true when a session starts and with false when it finishes.
     static Event<void(bool)> OnAREnabledChanged;
@@ -54,7 +58,7 @@ public:
     bool Initialized() const { return m_initialized; }
 
     // Switches the session on and resets it, makes (or reactivates) the AR components, applies
-    // scale 200 and turn 0 and raises OnAREnabledChanged(true). A framework that cannot run a
+    // DEFAULT_ORIGIN_SCALE and turn 0 and raises OnAREnabledChanged(true). A framework that cannot run a
     // session (unsupported, or no components template) is logged and nothing changes: returns
     // false.
     bool StartARSession();

@@ -26,6 +26,7 @@
 #include "level/LevelCameras.h"
 #include "platform/ar/ARPlatform.h"
 #include "platform/ar/ARSessionOrigin.h"
+#include "platform/ar/ARSimulatedRoom.h"
 #include "platform/ar/SimulatedARPlatform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -423,8 +424,9 @@ TEST_F(ARModeTest, PeopleHideWhatStandsBehindThemOnlyWhereQualityAllowsIt)
     int shots = 0;
     auto frame = [&](float personX)
     {
-        sim->SetDevicePose({personX, 0.6f, -1.0f}, 0.0f, 0.0f);
-        box->GetTransform().SetPosition(origin->SessionToWorld({personX, 0.5f, 2.0f}));
+        const float path = ARSimulatedRoom::PERSON_PATH_Z;
+        sim->SetDevicePose({personX, 0.6f, path - 1.9f}, 0.0f, 0.0f);
+        box->GetTransform().SetPosition(origin->SessionToWorld({personX, 0.5f, path + 1.1f}));
         box->GetTransform().SetLocalScale(Vector3(1.6f, 1.0f, 1.0f) * Components()->Scale());
         Step();
         PixelBuffer pixels;

@@ -22,6 +22,9 @@ public:
     static constexpr Vector2 WINDOW_HALF_SIZE{0.9f, 0.6f};
     static constexpr float PERSON_HEIGHT = 1.75f;
     static constexpr float PERSON_RADIUS = 0.22f;
+    // The person walks along this line of the room, between where the device starts and the spot
+    // it first looks at, so they pass in front of a level placed there.
+    static constexpr float PERSON_PATH_Z = -0.4f;
 
     // 1 in full daylight, lower while the window light is dimmed.
     float LightLevel() const { return m_lightLevel; }
@@ -35,7 +38,7 @@ private:
 
     float m_lightLevel = 1.0f;
     bool m_lightDimmed = false;
-    Vector3 m_personPosition{-HALF_WIDTH, 0.0f, 0.9f};
+    Vector3 m_personPosition{-HALF_WIDTH, 0.0f, PERSON_PATH_Z};
     Vector3 m_personFacing{1.0f, 0.0f, 0.0f};
 };
 

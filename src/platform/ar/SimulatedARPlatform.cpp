@@ -251,6 +251,8 @@ void SimulatedARPlatform::MoveDevice(const InputSystem& input, float dt)
     move.y += (input.IsPressed(Key::W) ? 1.0f : 0.0f) - (input.IsPressed(Key::S) ? 1.0f : 0.0f);
     move.x += (input.IsPressed(Key::D) ? 1.0f : 0.0f) - (input.IsPressed(Key::A) ? 1.0f : 0.0f);
     climb += (input.IsPressed(Key::E) ? 1.0f : 0.0f) - (input.IsPressed(Key::Q) ? 1.0f : 0.0f);
+    // Page Up and Page Down tilt the device as the right stick does.
+    look.y += (input.IsPressed(Key::PageUp) ? 1.0f : 0.0f) - (input.IsPressed(Key::PageDown) ? 1.0f : 0.0f);
     if (input.IsPressed(MouseButton::Middle))
     {
         const Vector2 delta = input.MouseDelta();
@@ -365,7 +367,7 @@ void SimulatedARPlatform::MovePerson(float dt)
     {
         facing = -1.0f;
     }
-    m_room.m_personPosition = {x, 0.0f, 0.9f};
+    m_room.m_personPosition = {x, 0.0f, ARSimulatedRoom::PERSON_PATH_Z};
     m_room.m_personFacing = {facing, 0.0f, 0.0f};
 }
 

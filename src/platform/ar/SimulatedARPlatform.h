@@ -18,8 +18,9 @@ class InputSystem;
 // after FLOOR_DETECT_TIME seconds, the table top after TABLE_DETECT_TIME. Planes are numbered in
 // the order they are found, and grow from a small patch to their full size over GROW_TIME.
 //
-// The player moves the device: W/S forward and back, A/D sideways, Q/E down and up, the middle
-// mouse button held to look around, or a game controller's left (move) and right (look) sticks.
+// The player moves the device: W/S forward and back, A/D sideways, Q/E down and up, Page Up and
+// Page Down to tilt it, the middle mouse button held to look around, or a game controller's left
+// (move) and right (look) sticks.
 // L dims the window's light and brings it back. Each tracked frame reports a light estimate
 // that follows the light and how much of the window the device faces. A person walks across the
 // room and back, pausing at each wall.
