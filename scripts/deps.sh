@@ -9,7 +9,7 @@ TUMBLEWORKS_PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libimgui-dev libstb-dev
   libavcodec-dev libavformat-dev libswscale-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  libgl1-mesa-dri libegl1 libegl-mesa0 libopenal1
+  libgl1-mesa-dri libegl1 libegl-mesa0 libopenal1 xvfb
 )
 
 tumbleworks_install_deps() {

@@ -16,7 +16,8 @@ namespace tw
 //   wait S                  S seconds of game frame time
 //   wait-screen NAME [S]    until the UI controller's current screen is that ScreenType (10 s)
 //   wait-popup NAME [S]     until that popup type is showing (10 s)
-//   click PATH              pointer click at the centre of the object at PATH below the UI root
+//   click PATH              pointer click at the centre of the object at PATH below the UI root,
+//                           once it has stopped moving (5 s at most; a sliding popup comes to rest)
 //   click-text TEXT         click the first active clickable whose own or child text holds TEXT
 //   press PATH S            pointer held down on PATH for S seconds, then released
 //   key NAME [down|up]      press and release a key, or only hold it down or let it go

@@ -234,7 +234,7 @@ UIScriptRunner::Outcome UIScriptRunner::Run(World& world, const UIScript::Step& 
 UIScriptRunner::Outcome UIScriptRunner::RunClick(World& world, const UIScript::Step& step, float dt)
 {
     using Command = UIScript::Command;
-    if (m_stepPhase == 0)
+    if (m_stepPhase <= 1)
     {
         UIController* ui = Controller(world);
         std::string why;
@@ -261,6 +261,20 @@ UIScriptRunner::Outcome UIScriptRunner::RunClick(World& world, const UIScript::S
         {
             return Fail(Concat(name, " is not on a canvas"));
         }
+        // A target still sliding in would leave the pointer before the release and lose the click:
+        // the pointer goes down once its centre stayed put from one frame to the next.
+        const bool still = m_stepPhase == 1 && (*centre - m_pointer).Magnitude() <= SETTLED_PIXELS;
+        if (!still)
+        {
+            m_stepElapsed += dt;
+            if (m_stepPhase == 1 && m_stepElapsed > SETTLE_TIMEOUT + TIME_EPSILON)
+            {
+                return Fail(Concat(name, " kept moving for ", SETTLE_TIMEOUT, " s"));
+            }
+            m_pointer = *centre;
+            m_stepPhase = 1;
+            return Outcome::Waiting;
+        }
         const GameObject* hit = UITreeQuery::HitAt(world, *centre);
         if (!hit)
         {
@@ -274,10 +288,11 @@ UIScriptRunner::Outcome UIScriptRunner::RunClick(World& world, const UIScript::S
         m_pointer = *centre;
         m_input.Handle(InputEvent::MouseMove(m_pointer));
         m_input.Handle(InputEvent::MouseDown(MouseButton::Left, m_pointer));
-        m_stepPhase = 1;
+        m_stepElapsed = 0.0f;
+        m_stepPhase = 2;
         return Outcome::Waiting;
     }
-    if (m_stepPhase == 1)
+    if (m_stepPhase == 2)
     {
         m_stepElapsed += dt;
         if (step.command == Command::Press && m_stepElapsed + TIME_EPSILON < step.seconds)
@@ -285,7 +300,7 @@ UIScriptRunner::Outcome UIScriptRunner::RunClick(World& world, const UIScript::S
             return Outcome::Waiting;
         }
         m_input.Handle(InputEvent::MouseUp(MouseButton::Left, m_pointer));
-        m_stepPhase = 2;
+        m_stepPhase = 3;
         return Outcome::Waiting;
     }
     return Outcome::Done;

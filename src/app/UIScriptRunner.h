@@ -26,10 +26,13 @@ class UIController;
 //
 // Timing: a step starts at the beginning of a frame and sees the state the previous frames left.
 // Input goes out at the start of its frame: a click is the button down in one frame and up in the
-// next, and the step after it starts a frame later, once the click has been handled. Waits count
-// the frames' unscaled time (the run's own clock: --dt headless, real frame time in a window), so
-// they also pass while the game is paused. A screenshot is taken at the end of its frame, after
-// the frame was drawn.
+// next, and the step after it starts a frame later, once the click has been handled. A click (and a
+// press) first waits until its target has stopped moving: the pointer goes down once the target's
+// centre is where it was a frame before, so a popup still sliding in is clicked where it comes to
+// rest, never left behind by the release; a target still moving after SETTLE_TIMEOUT fails the line. Waits
+// count the frames' unscaled time (the run's own clock: --dt headless, real frame time in a window), so they
+// also pass while the game is paused. A screenshot is taken at the end of its frame, after the frame was
+// drawn.
 //
 // Output, one line each: "ui-script screenshot FILE" per picture taken, the dump (its first line
 // "ui-script dump of <root>", then an indented line per active object), and at the end
@@ -40,6 +43,8 @@ class UIScriptRunner : public WorldSystem
 {
 public:
     static constexpr float BOOT_TIMEOUT = 60.0f;
+    static constexpr float SETTLE_TIMEOUT = 5.0f; // seconds a click waits for its target to stop
+    static constexpr float SETTLED_PIXELS = 0.5f; // the most a stopped target moves in a frame
 
     using Output = std::function<void(std::string_view line)>;
     // Writes a PNG of the frame just drawn; false with a reason when it cannot.
@@ -92,7 +97,7 @@ private:
     bool m_stepStarted = false;
     int m_stepPhase = 0;     // progress of a multi-frame step
     float m_stepElapsed = 0; // unscaled seconds since the step started
-    Vector2 m_pointer;       // where the step's pointer went down
+    Vector2 m_pointer;       // a click's target centre last frame, then where its pointer went down
     std::string m_pendingScreenshot;
     float m_bootElapsed = 0;
     bool m_booted = false;

@@ -312,6 +312,10 @@ void WindowFrontEnd::Present(int targetFrameRate)
     if (!m_presented)
     {
         m_presented = true;
+        if (m_recorder)
+        {
+            m_recorder->LoadEncoder(); // not before: it would hold up the start
+        }
         Log::Info(Concat("first frame presented ", ProcessClock::SecondsSinceStart(),
                          " s after the process started"));
     }

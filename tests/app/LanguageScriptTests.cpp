@@ -1,51 +1,26 @@
 // The game binary's language: the system locale's by default, the command line's for one run, and
 // an unknown one refused with the list of choices.
+#include "support/GameBinaryRun.h"
 #include "support/TempDir.h"
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 
 namespace
 {
 
 namespace fs = std::filesystem;
 
-struct RunOutput
-{
-    int exitCode = -1;
-    std::string text;
-};
+using tw::test::GameBinaryRun;
 
-// Runs the game binary offscreen with a UI script, the locale `lang` (LC_ALL and LC_MESSAGES
-// empty) and `arguments`; stdout and stderr together.
-RunOutput RunGame(const fs::path& dir, const std::string& script, const std::string& lang,
-                  const std::string& arguments)
+// The game binary with a UI script, the locale `lang` (LC_ALL and LC_MESSAGES empty) and
+// `arguments`.
+GameBinaryRun RunGame(const fs::path& dir, const std::string& script, const std::string& lang,
+                      const std::string& arguments)
 {
-    const fs::path file = dir / "language.uiscript";
-    std::ofstream(file) << script;
-    const std::string command =
-        "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LC_ALL= LC_MESSAGES= LANG=" + lang + " \"" +
-        std::string(TUMBLEWORKS_BINARY) + "\" --size 640x360 --ui-script \"" + file.string() +
-        "\" --data-dir \"" + (dir / "data").string() + "\" " + arguments + " 2>&1";
-    RunOutput out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-    {
-        return out;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-    {
-        out.text += buffer.data();
-    }
-    const int status = pclose(pipe);
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return GameBinaryRun::Run(dir, script, "--size 640x360 " + arguments,
+                              {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", lang}});
 }
 
 constexpr const char* TO_SECTION_SELECT = "wait-screen CompanySplash 10\n"
@@ -56,29 +31,29 @@ constexpr const char* TO_SECTION_SELECT = "wait-screen CompanySplash 10\n"
 TEST(LanguageScript, TheLocaleChoosesAndTheCommandLineOverridesForOneRun)
 {
     tw::test::TempDir dir;
-    const RunOutput german = RunGame(dir.Path(),
-                                     std::string(TO_SECTION_SELECT) +
-                                         "expect-text SafeArea/SectionSelectScreen/Content/Black SCHWARZ\n",
-                                     "de_DE.UTF-8", "");
-    ASSERT_EQ(german.exitCode, 0) << german.text;
-    EXPECT_NE(german.text.find("language: German"), std::string::npos) << german.text;
+    const GameBinaryRun german = RunGame(
+        dir.Path(),
+        std::string(TO_SECTION_SELECT) + "expect-text SafeArea/SectionSelectScreen/Content/Black SCHWARZ\n",
+        "de_DE.UTF-8", "");
+    ASSERT_EQ(german.exitCode, 0) << german.output;
+    EXPECT_NE(german.output.find("language: German"), std::string::npos) << german.output;
 
-    const RunOutput japanese = RunGame(
+    const GameBinaryRun japanese = RunGame(
         dir.Path(),
         std::string(TO_SECTION_SELECT) + "expect-text SafeArea/SectionSelectScreen/Content/Black ブラック\n",
         "de_DE.UTF-8", "--language ja");
-    ASSERT_EQ(japanese.exitCode, 0) << japanese.text;
-    EXPECT_EQ(japanese.text.find("missing glyph"), std::string::npos) << japanese.text;
+    ASSERT_EQ(japanese.exitCode, 0) << japanese.output;
+    EXPECT_EQ(japanese.output.find("missing glyph"), std::string::npos) << japanese.output;
 }
 
 TEST(LanguageScript, AnUnknownLanguageListsTheChoicesAndFails)
 {
     tw::test::TempDir dir;
-    const RunOutput run = RunGame(dir.Path(), "wait 0.1\n", "C", "--language Klingon");
+    const GameBinaryRun run = RunGame(dir.Path(), "wait 0.1\n", "C", "--language Klingon");
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.text.find("--language Klingon: no such language"), std::string::npos) << run.text;
-    EXPECT_NE(run.text.find("German (de): Deutsch"), std::string::npos) << run.text;
-    EXPECT_NE(run.text.find("Chinese (Traditional) (zh-Hant): 繁體中文"), std::string::npos) << run.text;
+    EXPECT_NE(run.output.find("--language Klingon: no such language"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("German (de): Deutsch"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Chinese (Traditional) (zh-Hant): 繁體中文"), std::string::npos) << run.output;
 }
 
 } // namespace

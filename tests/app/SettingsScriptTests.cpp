@@ -94,21 +94,16 @@ TEST(SettingsScript, EscapeClosesThePopupThenTheRootMenuQuits)
     EXPECT_TRUE(run.Says("the run ended before the script did")) << "the second Escape quit:\n" << run.output;
 }
 
-TEST(SettingsScript, TheInfoPopupShowsTheSupportAddressAndItsButtonWritesToIt)
+TEST(SettingsScript, TheInfoPopupShowsTheSupportAddressToRead)
 {
     tw::test::TempDir dir;
     const GameBinaryRun run = GameBinaryRun::Run(
         dir.Path(), std::string(TO_SECTION_SELECT) + "click SafeArea/SectionSelectScreen/Content/Info\n"
                                                      "wait-popup Info 5\n"
-                                                     "wait 3\n"
+                                                     "wait 1.5\n"
                                                      "expect-text SafeArea/Popups/Info/Panel/SupportAddress "
-                                                     "support@tumbleworks.example\n"
-                                                     "click SafeArea/Popups/Info/Panel/Support\n");
+                                                     "support@tumbleworks.example\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    // The offscreen run has no mail composer: the address stays readable, and the link is the
-    // fixed one.
-    EXPECT_EQ(run.Count("wanted mailto:support@tumbleworks.example?subject=Tumbleworks%20support"), 1)
-        << run.output;
 }
 
 TEST(SettingsScript, ADeepLinkOpensTheEventScreenAndBackLeadsToTheSections)

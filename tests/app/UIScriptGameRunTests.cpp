@@ -1,14 +1,11 @@
 // The UI script driver on the shipped game binary: a script boots the game, waits for the first
 // screen, dumps the UI and photographs the frame under the offscreen video driver.
+#include "support/GameBinaryRun.h"
 #include "support/TempDir.h"
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 
 // A private copy of the PNG reader for this test (the render library keeps its own static).
 #define STB_IMAGE_STATIC
@@ -25,55 +22,27 @@ namespace
 
 namespace fs = std::filesystem;
 
-struct RunOutput
-{
-    int exitCode = -1;
-    std::string text;
-};
-
-// Runs the game binary with a UI script written to `dir`; stdout and stderr together.
-RunOutput RunScript(const fs::path& dir, const std::string& script, const std::string& arguments,
-                    const std::string& environment)
-{
-    const fs::path file = dir / "test.uiscript";
-    std::ofstream(file) << script;
-    const std::string command = environment + " \"" + TUMBLEWORKS_BINARY + "\" --ui-script \"" +
-                                file.string() + "\" " + arguments + " --data-dir \"" +
-                                (dir / "data").string() + "\" 2>&1";
-    RunOutput out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-    {
-        return out;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-    {
-        out.text += buffer.data();
-    }
-    const int status = pclose(pipe);
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
+using tw::test::GameBinaryRun;
 
 TEST(UIScriptGameRun, TheGameBootsRunsTheScriptAndPhotographsTheFrame)
 {
     tw::test::TempDir dir;
     const fs::path png = dir.Path() / "boot.png";
-    const RunOutput run = RunScript(dir.Path(),
-                                    "# the first screen after the boot\n"
-                                    "wait 0.5\n"
-                                    "wait-screen CompanySplash 5\n"
-                                    "dump\n"
-                                    "screenshot " +
-                                        png.string() + "\n",
-                                    "--size 320x180", "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
-    ASSERT_EQ(run.exitCode, 0) << run.text;
-    EXPECT_NE(run.text.find("ui-script ok 4 steps"), std::string::npos) << run.text;
-    EXPECT_NE(run.text.find("  SafeArea/CompanySplashScreen"), std::string::npos)
+    const GameBinaryRun run = GameBinaryRun::Run(dir.Path(),
+                                                 "# the first screen after the boot\n"
+                                                 "wait 0.5\n"
+                                                 "wait-screen CompanySplash 5\n"
+                                                 "dump\n"
+                                                 "screenshot " +
+                                                     png.string() + "\n",
+                                                 "--size 320x180");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("ui-script ok 4 steps"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  SafeArea/CompanySplashScreen"), std::string::npos)
         << "the dump lists the screen";
-    EXPECT_EQ(run.text.find("SafeArea/HUDScreen"), std::string::npos) << "only the current screen is active";
-    EXPECT_NE(run.text.find("  FadePanel"), std::string::npos) << run.text;
+    EXPECT_EQ(run.output.find("SafeArea/HUDScreen"), std::string::npos)
+        << "only the current screen is active";
+    EXPECT_NE(run.output.find("  FadePanel"), std::string::npos) << run.output;
 
     int width = 0;
     int height = 0;
@@ -93,10 +62,11 @@ TEST(UIScriptGameRun, TheGameBootsRunsTheScriptAndPhotographsTheFrame)
 TEST(UIScriptGameRun, HeadlessRunsReportTheFailingLine)
 {
     tw::test::TempDir dir;
-    const RunOutput run = RunScript(dir.Path(), "wait 0.2\nscreenshot never.png\n", "--headless", "");
-    EXPECT_EQ(run.exitCode, 1) << run.text;
-    EXPECT_NE(run.text.find("ui-script failed at line 2: screenshots need a renderer"), std::string::npos)
-        << run.text;
+    const GameBinaryRun run =
+        GameBinaryRun::Run(dir.Path(), "wait 0.2\nscreenshot never.png\n", "--headless");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("ui-script failed at line 2: screenshots need a renderer"), std::string::npos)
+        << run.output;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "app/UIScriptRunner.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/tween/TweenService.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "support/LogCapture.h"
 #include "ui/UIController.h"
 #include "ui/UITestWorld.h"
@@ -120,6 +122,36 @@ TEST(UIScriptRunner, APressHoldsThePointerDownForItsDuration)
     EXPECT_EQ(h.clicks, 0);
     EXPECT_EQ(h.Run(), "ui-script ok 1 steps");
     EXPECT_EQ(h.clicks, 1) << "released over the button: a click";
+}
+
+TEST(UIScriptRunner, AClickWaitsForItsTargetToStopMoving)
+{
+    // The button slides in as a popup does, a button's width and more each frame: a pointer that
+    // went down at once would be left behind by the release, and the click lost.
+    const auto slide = [](RectTransform* rect, float toX, float seconds)
+    {
+        return TweenService::Instance().To([rect] { return rect->AnchoredPosition().x; },
+                                           [rect](float x) {
+                                               rect->SetAnchoredPosition({x, 200.0f});
+                                           },
+                                           toX, seconds);
+    };
+    {
+        ScriptHarness h("click HUDScreen/Pause\n");
+        RectTransform* pause = h.world.Find("Pause")->GetComponent<RectTransform>();
+        pause->SetAnchoredPosition({300.0f, 200.0f});
+        slide(pause, -400.0f, 0.15f);
+        EXPECT_EQ(h.Run(), "ui-script ok 1 steps");
+        EXPECT_EQ(h.clicks, 1) << "clicked where the button came to rest";
+    }
+    {
+        ScriptHarness h("click HUDScreen/Pause\n");
+        RectTransform* pause = h.world.Find("Pause")->GetComponent<RectTransform>();
+        slide(pause, 8400.0f, 60.0f).SetEase(Ease::Linear);
+        EXPECT_EQ(h.Run(UIScriptRunner::SETTLE_TIMEOUT + 1.0f),
+                  "ui-script failed at line 1: HUDScreen/Pause kept moving for 5 s");
+        EXPECT_FALSE(h.world.Find("Pause")->GetComponent<Button>()->IsPressed());
+    }
 }
 
 TEST(UIScriptRunner, TheFirstFailingLineEndsTheRunWithItsReason)

@@ -10,18 +10,16 @@
 #include "game/GameTypes.h"
 #include "game/GameWorldBuilder.h"
 #include "platform/core/World.h"
-#include "platform/device/Screen.h"
 #include "platform/i18n/Localization.h"
-#include "platform/render/GLRenderBackend.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UISystem.h"
+#include "support/BenchWindow.h"
+#include "support/CpuClock.h"
 
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <epoxy/gl.h>
 
 namespace
@@ -34,33 +32,16 @@ constexpr float FRAME = 1.0f / 60.0f;
 constexpr int WARM_UP_FRAMES = 30;
 constexpr int FRAMES = 300;
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 } // namespace
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings settings;
-    settings.width = WIDTH;
-    settings.height = HEIGHT;
-    settings.mode = WindowMode::Offscreen;
-    settings.vsync = false;
-    auto window = Window::Create(settings);
-    auto backend = window ? GLRenderBackend::Create() : nullptr;
-    if (!backend)
+    const auto offscreen = bench::BenchWindow::Create("bench_debug_panel", WIDTH, HEIGHT);
+    if (!offscreen)
     {
-        std::fprintf(stderr, "bench_debug_panel: no GL context on the offscreen driver\n");
         return 1;
     }
-    Renderer renderer(std::move(backend));
-    renderer.SetScreenSize(WIDTH, HEIGHT);
-    Screen::SetSize(WIDTH, HEIGHT);
+    Renderer& renderer = offscreen->GetRenderer();
 
     RegisterGameTypes();
     DebugOptions::OnStartup();
@@ -72,7 +53,7 @@ int main()
     {
         GameSystems systems = GameWorldBuilder(world).Build();
         systems.ui->SetRenderer(&renderer);
-        DeveloperPanel panel(window->NativeHandle(), SDL_GL_GetCurrentContext(), &renderer);
+        DeveloperPanel panel(offscreen->GetWindow().NativeHandle(), SDL_GL_GetCurrentContext(), &renderer);
         panel.SetOpen(true);
         CameraData camera;
         camera.backgroundColor = Color::Black();
@@ -83,9 +64,9 @@ int main()
             renderer.BeginFrame();
             renderer.AddCamera(camera);
             renderer.EndFrame();
-            const double t0 = ThreadCpuSeconds();
+            const double t0 = bench::ThreadCpuSeconds();
             panel.Draw(world);
-            panelSeconds += ThreadCpuSeconds() - t0;
+            panelSeconds += bench::ThreadCpuSeconds() - t0;
             glFinish();
         };
         auto* controller = world.CreateObject("GameController")->AddComponent<GameController>();

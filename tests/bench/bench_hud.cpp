@@ -19,15 +19,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/device/Screen.h"
-#include "platform/render/GLRenderBackend.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchWindow.h"
+#include "support/CpuClock.h"
 #include "ui/UIController.h"
 #include "ui/screens/HUDScreen.h"
 #include "ui/screens/InteractiveElementButton.h"
@@ -36,7 +35,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <epoxy/gl.h>
 #include <string>
 #include <vector>
@@ -53,34 +51,17 @@ constexpr float FRAME = 1.0f / 60.0f;
 constexpr float CLOCK_SPEED = 60.0f; // one game second per frame
 constexpr const char* LEVEL = "L02_01";
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 } // namespace
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
-    WindowSettings settings;
-    settings.width = WIDTH;
-    settings.height = HEIGHT;
-    settings.mode = WindowMode::Offscreen;
-    settings.vsync = false;
-    auto window = Window::Create(settings);
-    auto backend = window ? GLRenderBackend::Create() : nullptr;
-    if (!backend)
+    const auto offscreen = bench::BenchWindow::Create("bench_hud", WIDTH, HEIGHT);
+    if (!offscreen)
     {
-        std::fprintf(stderr, "bench_hud: no GL context on the offscreen driver\n");
         return 1;
     }
-    Renderer renderer(std::move(backend));
-    renderer.SetScreenSize(WIDTH, HEIGHT);
-    Screen::SetSize(WIDTH, HEIGHT);
+    Renderer& renderer = offscreen->GetRenderer();
 
     RegisterGameTypes();
     SettingsStore::Install(std::make_unique<SettingsStore>());
@@ -162,7 +143,7 @@ int main()
         ui.BeginFrame(world);
         world.Step(FRAME);
         const std::uint64_t allocationsBefore = bench::AllocationCount();
-        const double t0 = ThreadCpuSeconds();
+        const double t0 = bench::ThreadCpuSeconds();
         for (Component* c : behaviours)
         {
             c->Update();
@@ -170,7 +151,7 @@ int main()
         ui.Ui(world);
         renderer.BeginFrame();
         renderer.EndFrame();
-        const double t1 = ThreadCpuSeconds();
+        const double t1 = bench::ThreadCpuSeconds();
         const std::uint64_t allocationsAfter = bench::AllocationCount();
         glFinish();
         if (measure)
@@ -197,10 +178,10 @@ int main()
     double clearSeconds = 0.0;
     for (int i = 0; i < FRAMES; ++i)
     {
-        const double t0 = ThreadCpuSeconds();
+        const double t0 = bench::ThreadCpuSeconds();
         renderer.BeginFrame();
         renderer.EndFrame();
-        clearSeconds += ThreadCpuSeconds() - t0;
+        clearSeconds += bench::ThreadCpuSeconds() - t0;
         glFinish();
     }
 

@@ -17,14 +17,12 @@
 #include "game/GameTypes.h"
 #include "game/GameWorldBuilder.h"
 #include "platform/core/World.h"
-#include "platform/device/Screen.h"
 #include "platform/i18n/Localization.h"
-#include "platform/render/GLRenderBackend.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "support/BenchWindow.h"
 #include "ui/UIController.h"
 
 #include <algorithm>
@@ -67,22 +65,12 @@ std::vector<Seen> VisibleTexts(const GameObject& root)
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings settings;
-    settings.width = WIDTH;
-    settings.height = HEIGHT;
-    settings.mode = WindowMode::Offscreen;
-    settings.vsync = false;
-    auto window = Window::Create(settings);
-    auto backend = window ? GLRenderBackend::Create() : nullptr;
-    if (!backend)
+    const auto offscreen = bench::BenchWindow::Create("bench_languages", WIDTH, HEIGHT);
+    if (!offscreen)
     {
-        std::fprintf(stderr, "bench_languages: no GL context on the offscreen driver\n");
         return 1;
     }
-    Renderer renderer(std::move(backend));
-    renderer.SetScreenSize(WIDTH, HEIGHT);
-    Screen::SetSize(WIDTH, HEIGHT);
+    Renderer& renderer = offscreen->GetRenderer();
 
     RegisterGameTypes();
     DebugOptions::OnStartup();

@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <epoxy/gl.h>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -202,8 +203,11 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
             renderer.SetDynamicResolution(false);
             renderer.SetRenderScale(full ? 1.0f : SEEK_RENDER_SCALE);
             tw::QualitySettings::SetQualityLevel(full ? preset : "Simple");
+            // Both ends of the window wait for the frames drawn so far, so the window's 60 frames
+            // are timed with all of their rasterising and nothing of the frames before.
             if (frame == window.start)
             {
+                glFinish();
                 windowStart = Clock::now();
                 cpuStart = CpuSeconds();
             }
@@ -214,6 +218,7 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
             }
             if (frame == window.start + WINDOW_FRAMES)
             {
+                glFinish();
                 seconds = std::chrono::duration<double>(Clock::now() - windowStart).count();
                 cpuSeconds = CpuSeconds() - cpuStart;
                 tw::Application::RequestQuit();

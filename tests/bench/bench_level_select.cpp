@@ -20,11 +20,10 @@
 #include "game/GameController.h"
 #include "platform/i18n/Localization.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/render/GLRenderBackend.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/store/SettingsStore.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchWindow.h"
 #include "ui/UIController.h"
 #include "ui/UITestWorld.h"
 #include "ui/screens/CompanySplashScreen.h"
@@ -111,21 +110,12 @@ double FirstScreenSeconds(const fs::path& dir)
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings settings;
-    settings.width = WIDTH;
-    settings.height = HEIGHT;
-    settings.mode = WindowMode::Offscreen;
-    settings.vsync = false;
-    auto window = Window::Create(settings);
-    auto backend = window ? GLRenderBackend::Create() : nullptr;
-    if (!backend)
+    const auto offscreen = bench::BenchWindow::Create("bench_level_select", WIDTH, HEIGHT);
+    if (!offscreen)
     {
-        std::fprintf(stderr, "bench_level_select: no GL context on the offscreen driver\n");
         return 1;
     }
-    Renderer renderer(std::move(backend));
-    renderer.SetScreenSize(WIDTH, HEIGHT);
+    Renderer& renderer = offscreen->GetRenderer();
 
     double fps = -1.0;
     double allocationsPerFrame = -1.0;

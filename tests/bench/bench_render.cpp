@@ -21,6 +21,10 @@
 //                                  (goal >= 60)
 //   render_scale_2cores            the render scale dynamic resolution settled at there (goal >= 0.6)
 //   render_fps_128_balls_2cores_full_scale  the same at render scale 1, for reference
+//   render_cpu_ms_per_frame_2cores processor time per frame of the two-core run with dynamic
+//                                  resolution on (over both CPUs): steadier than its frame rate when
+//                                  other work shares those CPUs; below 33 ms is what 60 frames a
+//                                  second on two CPUs asks for
 //   render_allocations_per_frame   heap allocations per steady-state frame (goal 0)
 //   render_triangles_per_frame     triangles and draw calls of the first frame (shadow pass and
 //   render_draw_calls_per_frame    camera), for reading the others
@@ -224,7 +228,8 @@ Speed MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* p
 }
 
 // The two-core run, in a child process started with LP_NUM_THREADS=2 on two CPUs: prints the frame
-// rate with dynamic resolution on, the scale it settled at, and the frame rate at full scale.
+// rate with dynamic resolution on, the scale it settled at, the frame rate at full scale, and the
+// processor milliseconds per frame with dynamic resolution on.
 int TwoCores(Renderer& renderer, Window& window, Scene& scene)
 {
     float t = 0.0f;
@@ -240,26 +245,26 @@ int TwoCores(Renderer& renderer, Window& window, Scene& scene)
     renderer.SetDynamicResolution(false);
     renderer.SetRenderScale(1.0f);
     const Speed full = MeasureFps(renderer, window, scene, "Beautiful", t);
-    std::printf("%.1f %.2f %.1f\n", dynamic.fps, scale, full.fps);
+    std::printf("%.1f %.2f %.1f %.1f\n", dynamic.fps, scale, full.fps, dynamic.cpuMsPerFrame);
     return 0;
 }
 
 } // namespace
 
-// Runs this program on two CPUs with a two-thread rasteriser and prints its three figures.
+// Runs this program on two CPUs with a two-thread rasteriser and prints its four figures.
 void TwoCoreFigures()
 {
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    double fps = -1.0, scale = -1.0, full = -1.0;
+    double fps = -1.0, scale = -1.0, full = -1.0, cpu = -1.0;
     if (length > 0 && std::string_view(self).find('\'') == std::string_view::npos)
     {
         const std::string command = std::string("LP_NUM_THREADS=2 taskset -c 0,1 '") + self + "' --two-cores";
         if (FILE* child = popen(command.c_str(), "r"))
         {
-            if (std::fscanf(child, "%lf %lf %lf", &fps, &scale, &full) != 3)
+            if (std::fscanf(child, "%lf %lf %lf %lf", &fps, &scale, &full, &cpu) != 4)
             {
-                fps = scale = full = -1.0;
+                fps = scale = full = cpu = -1.0;
             }
             pclose(child);
         }
@@ -267,6 +272,7 @@ void TwoCoreFigures()
     std::printf("render_fps_128_balls_2cores %.1f\n", fps);
     std::printf("render_scale_2cores %.2f\n", scale);
     std::printf("render_fps_128_balls_2cores_full_scale %.1f\n", full);
+    std::printf("render_cpu_ms_per_frame_2cores %.1f\n", cpu);
 }
 
 // Runs this program again for its first frame alone and reads the seconds it reports; a negative

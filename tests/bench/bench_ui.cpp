@@ -14,22 +14,20 @@
 //                              changing every frame (goal 0)
 
 #include "platform/core/World.h"
-#include "platform/device/Screen.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/GLRenderBackend.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGallery.h"
 #include "platform/ui/UISystem.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchWindow.h"
+#include "support/CpuClock.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <epoxy/gl.h>
 
 namespace
@@ -41,40 +39,16 @@ constexpr int HEIGHT = 720;
 constexpr int WARM_UP_FRAMES = 30;
 constexpr int FRAMES = 300;
 
-double ProcessCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 } // namespace
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings settings;
-    settings.width = WIDTH;
-    settings.height = HEIGHT;
-    settings.mode = WindowMode::Offscreen;
-    settings.vsync = false;
-    auto window = Window::Create(settings);
-    auto backend = window ? GLRenderBackend::Create() : nullptr;
-    if (!backend)
+    const auto offscreen = bench::BenchWindow::Create("bench_ui", WIDTH, HEIGHT);
+    if (!offscreen)
     {
-        std::fprintf(stderr, "bench_ui: no GL context on the offscreen driver\n");
         return 1;
     }
-    Renderer renderer(std::move(backend));
-    renderer.SetScreenSize(WIDTH, HEIGHT);
-    Screen::SetSize(WIDTH, HEIGHT);
+    Renderer& renderer = offscreen->GetRenderer();
 
     World world;
     world.MakeCurrent();
@@ -96,13 +70,13 @@ int main()
     double mainThreadSeconds = 0.0;
     auto frame = [&]
     {
-        const double t0 = ThreadCpuSeconds();
+        const double t0 = bench::ThreadCpuSeconds();
         world.Step(1.0f / 60.0f);
-        buildSeconds += ThreadCpuSeconds() - t0;
+        buildSeconds += bench::ThreadCpuSeconds() - t0;
         renderer.BeginFrame();
         renderer.AddCamera(camera);
         renderer.EndFrame();
-        mainThreadSeconds += ThreadCpuSeconds() - t0;
+        mainThreadSeconds += bench::ThreadCpuSeconds() - t0;
         glFinish();
     };
     for (int i = 0; i < WARM_UP_FRAMES; ++i)
@@ -112,30 +86,30 @@ int main()
     const int layoutsBefore = gallery->Clock() ? gallery->Clock()->LayoutCount() : 0;
 
     // The camera's clear alone, to take out of the UI's cost.
-    const double clearStart = ProcessCpuSeconds();
+    const double clearStart = bench::ProcessCpuSeconds();
     double clearMainThread = 0.0;
     ui.SetRenderer(nullptr);
     for (int i = 0; i < FRAMES; ++i)
     {
-        const double t0 = ThreadCpuSeconds();
+        const double t0 = bench::ThreadCpuSeconds();
         renderer.BeginFrame();
         renderer.AddCamera(camera);
         renderer.EndFrame();
-        clearMainThread += ThreadCpuSeconds() - t0;
+        clearMainThread += bench::ThreadCpuSeconds() - t0;
         glFinish();
     }
-    const double clearSeconds = ProcessCpuSeconds() - clearStart;
+    const double clearSeconds = bench::ProcessCpuSeconds() - clearStart;
     ui.SetRenderer(&renderer);
 
     buildSeconds = 0.0;
     mainThreadSeconds = 0.0;
     const std::uint64_t allocationsBefore = bench::AllocationCount();
-    const double start = ProcessCpuSeconds();
+    const double start = bench::ProcessCpuSeconds();
     for (int i = 0; i < FRAMES; ++i)
     {
         frame();
     }
-    const double seconds = ProcessCpuSeconds() - start;
+    const double seconds = bench::ProcessCpuSeconds() - start;
     const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
     const int layouts = (gallery->Clock() ? gallery->Clock()->LayoutCount() : 0) - layoutsBefore;
 

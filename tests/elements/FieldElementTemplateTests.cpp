@@ -2,8 +2,10 @@
 // their clickable children and act on a ball under their control.
 
 #include "ElementTestWorld.h"
+#include "balls/ChargeableRedBlueLights.h"
 #include "elements/ClickableElement.h"
 #include "elements/MagnetBlocker.h"
+#include "elements/Portal.h"
 #include "game/SRLayers.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/LogCapture.h"
@@ -139,6 +141,51 @@ TEST_F(FieldElementTemplateTest, EveryTemplateBuildsColoursAndActsOnABall)
         Object::Destroy(root);
         Step();
     }
+}
+
+// A charged portal's row is its own charger and lights in the portal's colour, also after a touch
+// has swapped it; held past its charge, the row goes dark and the portal off.
+TEST_F(FieldElementTemplateTest, ChargedPortalLightsItsRowInItsOwnColour)
+{
+    using Elements = SRResources::Templates::Elements;
+    LogCapture log;
+    GameObject* root = SceneLoader::Instantiate(world, Elements::ChargedPortal().Path());
+    ASSERT_NE(root, nullptr);
+    Step();
+    EXPECT_EQ(log.Errors(), 0) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+    auto* portal = root->GetComponent<Portal>();
+    auto* row = root->GetComponent<ChargeableRedBlueLights>();
+    ASSERT_NE(portal, nullptr);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->LightMeshes().size(), 5u);
+    const auto blue =
+        AssetDatabase::Instance().Load<Material>(Elements::Materials::ChargeLightOnBlue().Path());
+    const auto red = AssetDatabase::Instance().Load<Material>(Elements::Materials::ChargeLightOnRed().Path());
+    auto lit = [&](const std::shared_ptr<Material>& on)
+    {
+        int n = 0;
+        for (const Ref<MeshRenderer>& light : row->LightMeshes())
+        {
+            n += light->SharedMaterial() == on.get() ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_EQ(portal->ElementType(), Type::Blue);
+    EXPECT_EQ(lit(blue), 5);
+
+    controller->ToggleTypeOfElement(*portal);
+    Step();
+    EXPECT_EQ(lit(red), 5);
+    EXPECT_EQ(lit(blue), 0);
+
+    controller->Pressed(Type::Red);
+    Step();
+    EXPECT_TRUE(portal->IsOn());
+    Run(3.2f); // the template's charge lasts 3 seconds of use
+    EXPECT_TRUE(row->IsEmpty());
+    EXPECT_FALSE(portal->IsOn());
+    EXPECT_EQ(lit(red), 0);
+    controller->Released(Type::Red);
 }
 
 TEST_F(FieldElementTemplateTest, MagnetBlockerShieldsFromTheMagnetTemplate)

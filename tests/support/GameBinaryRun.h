@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 namespace tw::test
 {
@@ -13,20 +15,34 @@ namespace tw::test
 // One run of the shipped game binary (TUMBLEWORKS_BINARY, which the test target defines) under
 // the offscreen video driver and a silent audio device, driven by a UI script: the script is
 // written into `dir`, the data folder is `dir`/data, so runs with the same `dir` see each other's
-// settings and progress. `arguments` are added to the command line as they are.
+// settings and progress. An empty script runs the game without one (a replay, say). `arguments`
+// are added to the command line as they are; `environment` sets variables for the run after the
+// defaults, so it may also replace them (the locale, the video driver and its display).
 struct GameBinaryRun
 {
+    // Name and value; the value may be empty, which sets the variable to nothing.
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
     int exitCode = -1;
     std::string output; // stdout and stderr together
 
     static GameBinaryRun Run(const std::filesystem::path& dir, const std::string& script,
-                             const std::string& arguments = "--size 640x360")
+                             const std::string& arguments = "--size 640x360",
+                             const Environment& environment = {})
     {
-        const std::filesystem::path file = dir / "test.uiscript";
-        std::ofstream(file) << script;
-        const std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \"" +
-                                    std::string(TUMBLEWORKS_BINARY) + "\" " + arguments + " --ui-script \"" +
-                                    file.string() + "\" --data-dir \"" + (dir / "data").string() + "\" 2>&1";
+        std::string command = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null";
+        for (const auto& [name, value] : environment)
+        {
+            command += " " + name + "=" + Quoted(value);
+        }
+        command += " " + Quoted(TUMBLEWORKS_BINARY) + " " + arguments;
+        if (!script.empty())
+        {
+            const std::filesystem::path file = dir / "test.uiscript";
+            std::ofstream(file) << script;
+            command += " --ui-script " + Quoted(file.string());
+        }
+        command += " --data-dir " + Quoted((dir / "data").string()) + " 2>&1";
         GameBinaryRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr)
@@ -52,6 +68,18 @@ struct GameBinaryRun
             ++count;
         }
         return count;
+    }
+
+private:
+    // `text` as one word for the shell, whatever it holds.
+    static std::string Quoted(const std::string& text)
+    {
+        std::string quoted = "'";
+        for (const char c : text)
+        {
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        return quoted + "'";
     }
 };
 

@@ -5,8 +5,9 @@ A candidate is a short list of press windows (button, press step, release step) 
 are searched, of element touches (step, element path) that recolour an element as a player's tap
 does. Candidates are played headless by the tumbleworks binary (--headless --replay), many at once
 over the cores; the search keeps the best run (most time left) and mostly mutates it, sometimes
-trying a fresh random schedule. The winner is replayed once more with its recorded result to prove
-it, and the medal it reached is printed per level.
+trying a fresh random schedule. The winner loses its trailing events that change nothing (presses
+after the level's end), is replayed once more with its recorded result to prove it, and the medal
+it reached is printed per level.
 
     tools/solver/solve.py --binary build/debug/src/app/tumbleworks --level L01_01 --budget 60
     tools/solver/solve.py --binary build/debug/src/app/tumbleworks --area 2 --touches auto
@@ -230,6 +231,25 @@ def write_replay(path, level, candidate, result):
         f.write("\n")
 
 
+def trim(args, level, candidate, outcome, workdir):
+    """Drops the latest event (a touch, or a window with its press) for as long as the run still ends
+    exactly as before: a search leaves presses after the level's end that change nothing."""
+    windows, touches = candidate
+    while windows or touches:
+        latest = max([(w[1], "window", i) for i, w in enumerate(windows)] +
+                     [(t[0], "touch", i) for i, t in enumerate(touches)])
+        _, kind, i = latest
+        trial = (windows[:i] + windows[i + 1:], touches) if kind == "window" else \
+            (windows, touches[:i] + touches[i + 1:])
+        if not trial[0]:
+            break
+        check = play(args.binary, level, trial, args.frames, workdir)
+        if check is None or check[:3] != outcome[:3]:
+            break
+        windows, touches = trial
+    return windows, touches
+
+
 def prove(args, level, candidate, outcome, workdir, out):
     """Replays the candidate with its result recorded; writes it when the game agrees."""
     result = {"outcome": "success", "time_left": round(outcome[1], 2), "medal": outcome[2]}
@@ -292,6 +312,7 @@ def solve(args, level, out, workdir):
     if not best_outcome or not best_outcome[0]:
         print(f"{level}: no winning schedule in {runs} runs")
         return None
+    best = trim(args, level, best, best_outcome, workdir)
     if not prove(args, level, best, best_outcome, workdir, out):
         return None
     print(f"{level}: medal={best_outcome[2]} time_left={best_outcome[1]:.2f} after {runs} runs -> {out}", flush=True)

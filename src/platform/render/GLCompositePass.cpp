@@ -93,12 +93,15 @@ bool GLCompositePass::CanUpscale(const CameraData& camera, bool fxaa)
     {
         return &Variant(index) == &m_variants[static_cast<std::size_t>(index)];
     };
+    const int first = PreUpscaleBits(camera, fxaa);
+    const int upscale = (PostBits(camera) & 4) != 0 ? 8 | PostBits(camera) : 8;
+    return (first == 0 || built(first)) && built(upscale);
+}
+
+int GLCompositePass::PreUpscaleBits(const CameraData& camera, bool fxaa)
+{
     const int post = PostBits(camera);
-    if (fxaa)
-    {
-        return (post & 4) != 0 ? built(1) && built(8 | post) : built(1 | post) && built(8);
-    }
-    return built(8 | 16 | post);
+    return (fxaa ? 1 : 0) | ((post & 4) != 0 ? 0 : post);
 }
 
 void GLCompositePass::BeginFrame()
@@ -226,7 +229,11 @@ void GLCompositePass::Composite(const CameraData& camera, bool fxaa, const Scene
     const bool scaled = scene.width != targetWidth || scene.height != targetHeight;
     unsigned source = scene.color;
     int variant = (fxaa ? 1 : 0) | PostBits(camera);
-    if (scaled && fxaa)
+    // FXAA, colour grading and the vignette go at the buffer's size: FXAA works on the picture's
+    // own pixels, and the grade and vignette vary slowly across it. Film grain is per screen pixel
+    // and stays with the upscale.
+    const int first = scaled ? PreUpscaleBits(camera, fxaa) : 0;
+    if (first != 0)
     {
         if (m_smoothed.width != scene.width || m_smoothed.height != scene.height)
         {
@@ -245,8 +252,8 @@ void GLCompositePass::Composite(const CameraData& camera, bool fxaa, const Scene
             glBindFramebuffer(GL_FRAMEBUFFER, m_smoothed.fbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_smoothed.color, 0);
         }
-        // FXAA at the buffer's size over the part the cameras drew (a pixel of margin for the
-        // bilinear reads), then the upscale reads its result.
+        // Over the part the cameras drew (a pixel of margin for the bilinear reads); the upscale
+        // reads the result.
         const float sx = static_cast<float>(scene.width) / static_cast<float>(targetWidth);
         const float sy = static_cast<float>(scene.height) / static_cast<float>(targetHeight);
         const int fx0 = std::max(static_cast<int>(std::floor(static_cast<float>(x0) * sx)) - 1, 0);
@@ -259,17 +266,13 @@ void GLCompositePass::Composite(const CameraData& camera, bool fxaa, const Scene
         glViewport(0, 0, scene.width, scene.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(fx0, fy0, fx1 - fx0, fy1 - fy0);
-        // Colour grading and the vignette vary slowly across the picture and go along at this
-        // size; film grain is per screen pixel and stays with the upscale.
-        const bool grain = (PostBits(camera) & 4) != 0;
-        Draw(Variant(grain ? 1 : 1 | PostBits(camera)), camera, scene.color, scene.width, scene.height,
-             scene.width, scene.height, stats);
+        Draw(Variant(first), camera, scene.color, scene.width, scene.height, scene.width, scene.height,
+             stats);
         source = m_smoothed.color;
-        variant = 8 | (grain ? PostBits(camera) : 0);
     }
-    else if (scaled)
+    if (scaled)
     {
-        variant = 8 | 16 | PostBits(camera);
+        variant = (PostBits(camera) & 4) != 0 ? 8 | PostBits(camera) : 8;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     glViewport(0, 0, targetWidth, targetHeight);

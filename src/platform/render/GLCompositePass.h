@@ -44,15 +44,14 @@ public:
     // Drops a buffer (one the driver did not accept).
     void Discard(SceneBuffer& buffer) { Release(buffer); }
     // Draws the buffer over `region` of the target with FXAA when `fxaa` and the camera's post
-    // effects. A buffer smaller than the target is upscaled bilinearly: FXAA then runs first at the
-    // buffer's own size (where it costs a fraction), with the post effects but film grain, and a
-    // picture without it gets a light sharpen instead.
+    // effects. A buffer smaller than the target is upscaled bilinearly: FXAA and the post effects
+    // but film grain then run first at the buffer's own size, where they cost a fraction.
     void Composite(const CameraData& camera, bool fxaa, const SceneBuffer& scene, unsigned targetFbo,
                    int targetWidth, int targetHeight, const Rect& region, unsigned emptyVao,
                    RenderStats& stats);
 
 private:
-    // One variant: bit 0 FXAA, bit 1 post effects, bit 2 film grain, bit 3 upscaled, bit 4 sharpen.
+    // One variant: bit 0 FXAA, bit 1 post effects, bit 2 film grain, bit 3 upscaled.
     struct CompositeProgram
     {
         GLLazyProgram program;
@@ -61,14 +60,16 @@ private:
     };
     CompositeProgram& Variant(int index);
     static int PostBits(const CameraData& camera);
+    // The variant that runs at the buffer's size before an upscale; 0 when none is needed.
+    static int PreUpscaleBits(const CameraData& camera, bool fxaa);
     bool Upscale();
     void Draw(const CompositeProgram& program, const CameraData& camera, unsigned source, int sourceWidth,
               int sourceHeight, int targetWidth, int targetHeight, RenderStats& stats);
     static void Release(SceneBuffer& buffer);
 
-    std::array<CompositeProgram, 32> m_variants{};
+    std::array<CompositeProgram, 16> m_variants{};
     GLLazyProgram m_upscale; // the bilinear copy of a picture FXAA and the grade already finished
-    // What FXAA writes before an upscale: colour only, at the scene buffer's size.
+    // What the pass before an upscale writes: colour only, at the scene buffer's size.
     struct Smoothed
     {
         int width = 0, height = 0;

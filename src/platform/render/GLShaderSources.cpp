@@ -414,31 +414,12 @@ vec3 Fxaa(ivec2 p)
 }
 #endif
 
-#ifdef SCALED
-// The scene buffer is smaller than the target: each target pixel reads it bilinearly at its own
-// place. FXAA, when the camera asks for it, has already run on the buffer at its own size; else a
-// light sharpen against the buffer's four neighbours takes back some of the softening.
-#ifdef SHARPEN
-const float SHARPEN_AMOUNT = 0.25;
-vec3 Sharpened(vec2 uv)
-{
-    vec3 centre = texture(u_scene, uv).rgb;
-    vec3 around = texture(u_scene, uv + vec2(u_texel.x, 0.0)).rgb + texture(u_scene, uv - vec2(u_texel.x, 0.0)).rgb +
-                  texture(u_scene, uv + vec2(0.0, u_texel.y)).rgb + texture(u_scene, uv - vec2(0.0, u_texel.y)).rgb;
-    return clamp(centre + SHARPEN_AMOUNT * (centre - 0.25 * around), 0.0, 1.0);
-}
-#endif
-#endif
-
 void main()
 {
 #ifdef SCALED
-    vec2 sceneUv = gl_FragCoord.xy / u_targetSize;
-#ifdef SHARPEN
-    vec3 s = Sharpened(sceneUv);
-#else
-    vec3 s = texture(u_scene, sceneUv).rgb;
-#endif
+    // The scene buffer is smaller than the target: each target pixel reads it bilinearly at its
+    // own place (FXAA, when asked for, has already run on the buffer at its own size).
+    vec3 s = texture(u_scene, gl_FragCoord.xy / u_targetSize).rgb;
 #elif defined(FXAA)
     vec3 s = Fxaa(ivec2(gl_FragCoord.xy));
 #else

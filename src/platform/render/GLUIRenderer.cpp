@@ -51,6 +51,7 @@ flat in float v_mode;
 uniform sampler2D u_sprites;
 uniform sampler2D u_glyphs;
 uniform float u_glyphDistance;
+uniform float u_glyphRowScale; // the atlas's rows over the rows uploaded
 layout(location = 0) out vec4 o_color;
 void main()
 {
@@ -64,7 +65,7 @@ void main()
     }
     else if (mode == 2)
     {
-        float s = texture(u_glyphs, v_uv).r;
+        float s = texture(u_glyphs, vec2(v_uv.x, v_uv.y * u_glyphRowScale)).r;
         if (u_glyphDistance > 0.5)
         {
             // The edge at 0.5, softened over about a pixel whatever the scale.
@@ -119,6 +120,7 @@ bool GLUIRenderer::Initialize()
                                          {
                                              m_targetSize = m_program.Uniform("u_targetSize");
                                              m_glyphDistance = m_program.Uniform("u_glyphDistance");
+                                             m_glyphRowScaleUniform = m_program.Uniform("u_glyphRowScale");
                                              glUniform1i(m_program.Uniform("u_sprites"), 0);
                                              glUniform1i(m_program.Uniform("u_glyphs"), 1);
                                          });
@@ -240,6 +242,20 @@ unsigned GLUIRenderer::TextureFor(const Texture* texture, const TextureOf& textu
     return slot->id;
 }
 
+int GLUIRenderer::RowsInUse(const UIGlyphAtlasView& glyphs)
+{
+    const auto width = static_cast<std::size_t>(glyphs.width);
+    for (int row = glyphs.height; row > 0; --row)
+    {
+        const std::uint8_t* begin = glyphs.pixels + static_cast<std::size_t>(row - 1) * width;
+        if (std::any_of(begin, begin + width, [](std::uint8_t v) { return v != 0; }))
+        {
+            return row;
+        }
+    }
+    return 0;
+}
+
 void GLUIRenderer::UploadGlyphs(const UIGlyphAtlasView& glyphs)
 {
     glActiveTexture(GL_TEXTURE1);
@@ -249,8 +265,15 @@ void GLUIRenderer::UploadGlyphs(const UIGlyphAtlasView& glyphs)
     {
         m_glyphVersion = glyphs.version;
         m_glyphPixels = glyphs.pixels;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, glyphs.width, glyphs.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+        // Glyphs fill the atlas from its first row on, and most of it stays empty (a language with
+        // a small alphabet seldom needs an eighth): only the rows up to the last one in use go to
+        // the GPU, and a blank row after them, so that sampling below them (clamped to the edge)
+        // still reads the zeros it would have read.
+        m_glyphRows = std::min(glyphs.height, (RowsInUse(glyphs) + 1 + GLYPH_ROW_STEP - 1) / GLYPH_ROW_STEP *
+                                                  GLYPH_ROW_STEP);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, glyphs.width, m_glyphRows, 0, GL_RED, GL_UNSIGNED_BYTE,
                      glyphs.pixels);
+        m_glyphRowScale = static_cast<float>(glyphs.height) / static_cast<float>(m_glyphRows);
     }
     glActiveTexture(GL_TEXTURE0);
 }
@@ -285,6 +308,7 @@ void GLUIRenderer::Draw(const UIDrawData& ui, const FramebufferOf& framebufferOf
     glUseProgram(m_program.Id());
     glUniform1f(m_glyphDistance, ui.glyphs.distanceField ? 1.0f : 0.0f);
     UploadGlyphs(ui.glyphs);
+    glUniform1f(m_glyphRowScaleUniform, m_glyphRowScale);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);

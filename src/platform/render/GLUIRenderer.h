@@ -18,9 +18,9 @@ class Texture;
 // (solid, sprite, glyph, rounded-rectangle or capsule distance field, missing-sprite checker) and
 // carries its clip rectangle, so neither a clip nor a change of mode breaks a batch. Two textures
 // stay bound: the RGBA sprite atlas (or a batch's own texture) and the single-channel glyph atlas,
-// uploaded again only when its version changes. One draw call per batch. Blends straight sRGB
-// over what the cameras left (or into a render texture). Needs the GL context current for its
-// whole life; the render backend owns it.
+// uploaded again only when its version changes, and only as far down as glyphs fill it. One draw call per
+// batch. Blends straight sRGB over what the cameras left (or into a render texture). Needs the GL context
+// current for its whole life; the render backend owns it.
 class GLUIRenderer
 {
 public:
@@ -52,14 +52,19 @@ private:
     bool Initialize();
     unsigned TextureFor(const Texture* texture, const TextureOf& textureOf);
     void UploadGlyphs(const UIGlyphAtlasView& glyphs);
+    // How many of the atlas's rows, from the first, hold anything but zeros.
+    static int RowsInUse(const UIGlyphAtlasView& glyphs);
 
     GLLazyProgram m_program;
-    int m_targetSize = -1, m_glyphDistance = -1;
+    static constexpr int GLYPH_ROW_STEP = 128; // the uploaded rows grow in steps of this many
+    int m_targetSize = -1, m_glyphDistance = -1, m_glyphRowScaleUniform = -1;
     unsigned m_vao = 0, m_vbo = 0, m_ibo = 0;
     std::size_t m_vboCapacity = 0, m_iboCapacity = 0;
     unsigned m_glyphTexture = 0, m_whiteTexture = 0;
     std::uint32_t m_glyphVersion = 0;
     const std::uint8_t* m_glyphPixels = nullptr;
+    int m_glyphRows = 0;
+    float m_glyphRowScale = 1.0f;
     std::vector<CachedTexture> m_textures;
     std::uint64_t m_useCounter = 0;
 };

@@ -75,6 +75,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
         return nullptr;
     }
     window->m_mode = settings.mode;
+    window->m_windowedWidth = settings.width;
+    window->m_windowedHeight = settings.height;
     window->SetVsync(settings.vsync);
     window->RefreshSize();
     return window;
@@ -113,10 +115,19 @@ bool Window::SetMode(WindowMode mode)
     }
     const Uint32 fullscreen =
         mode == WindowMode::Fullscreen || mode == WindowMode::DesktopFullscreen ? ModeFlags(mode) : 0;
+    if (m_mode == WindowMode::Windowed)
+    {
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    }
     if (SDL_SetWindowFullscreen(m_window, fullscreen) != 0)
     {
         Log::Error(Concat("Window: cannot change mode (", SDL_GetError(), ")"));
         return false;
+    }
+    if (mode == WindowMode::Windowed && m_windowedWidth > 0 && m_windowedHeight > 0)
+    {
+        // Without a window manager, X11 leaves the window as large as the screen it filled.
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
     }
     m_mode = mode;
     RefreshSize();

@@ -46,7 +46,9 @@ public:
     void RefreshSize();
 
     WindowMode Mode() const { return m_mode; }
-    // False (mode unchanged, error logged) when SDL refuses.
+    // False (mode unchanged, error logged) when SDL refuses. Back in a window, the window takes the
+    // size it had before it went fullscreen (the created size when it started fullscreen), whether
+    // or not a window manager puts it back.
     bool SetMode(WindowMode mode);
     // Between windowed and desktop fullscreen (F11, Alt+Enter).
     void ToggleDesktopFullscreen();
@@ -72,6 +74,8 @@ private:
     bool m_flushOnSwap = false;
     int m_width = 0;
     int m_height = 0;
+    int m_windowedWidth = 0; // window size, in screen units, to go back to from fullscreen
+    int m_windowedHeight = 0;
     bool m_ownsVideo = false;
 };
 

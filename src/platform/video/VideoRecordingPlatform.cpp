@@ -48,8 +48,18 @@ bool VideoRecordingPlatform::EncoderAvailable()
     return VideoEncoder::BestCodec() != nullptr;
 }
 
+void VideoRecordingPlatform::LoadEncoder()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_loadAsked = true;
+    }
+    m_workReady.notify_one();
+}
+
 bool VideoRecordingPlatform::WaitUntilReady()
 {
+    LoadEncoder();
     std::unique_lock lock(m_mutex);
     m_workDone.wait(lock, [this] { return m_ready; });
     return m_available.load();
@@ -292,12 +302,20 @@ void VideoRecordingPlatform::Work()
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
     {
-        const bool encoder = VideoEncoder::BestCodec() != nullptr;
+        bool quitFirst = false;
+        {
+            std::unique_lock lock(m_mutex);
+            m_workReady.wait(lock, [this] { return m_loadAsked || m_commandCount > 0; });
+            quitFirst =
+                !m_loadAsked && m_commands[static_cast<size_t>(m_commandHead)].type == CommandType::Quit;
+        }
+        // A run that ends before anything asked for the encoder never loads it.
+        const bool encoder = !quitFirst && VideoEncoder::BestCodec() != nullptr;
         std::lock_guard lock(m_mutex);
         m_encoderAvailable = encoder;
         m_available = encoder && !m_folder.empty();
         m_ready = true;
-        if (!encoder)
+        if (!encoder && !quitFirst)
         {
             const std::string& why = FFmpegLibrary::LoadError();
             m_logInfos.push_back(

@@ -53,7 +53,11 @@ public:
 
     // Loads FFmpeg on the calling thread if nothing has yet.
     static bool EncoderAvailable();
-    // Waits until the worker has loaded FFmpeg; returns IsAvailable().
+    // The worker loads FFmpeg (dozens of shared libraries) only once this is called, or a clip or
+    // WaitUntilReady asks for it: loading takes the dynamic loader's lock, which the game's own
+    // start (the GL driver) waits for. The front end calls it once its first frame is out.
+    void LoadEncoder();
+    // Has the worker load FFmpeg, and waits until it has; returns IsAvailable().
     bool WaitUntilReady();
 
     bool IsAvailable() const override { return m_available.load(); }
@@ -145,6 +149,7 @@ private:
     int m_commandCount = 0;
     bool m_working = false; // the worker is busy with a command
     bool m_ready = false;   // FFmpeg loaded (or found missing)
+    bool m_loadAsked = false;
     std::deque<Clip> m_clipsToOpen;
     std::deque<std::string> m_startAnswers;
     std::deque<std::string> m_logErrors;
