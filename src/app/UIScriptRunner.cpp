@@ -299,6 +299,24 @@ UIScriptRunner::Outcome UIScriptRunner::RunClick(World& world, const UIScript::S
         {
             return Outcome::Waiting;
         }
+        // A target that is still shown must still be under the pointer, or the release is lost
+        // and the click never happens; one that went away on the press has done its work.
+        if (UIController* ui = Controller(world))
+        {
+            std::string why;
+            GameObject* target = step.command == Command::ClickText
+                                     ? UITreeQuery::FindClickableWithText(ui->GetGameObject(), step.text, why)
+                                     : UITreeQuery::FindPath(ui->GetGameObject(), step.path, why);
+            const GameObject* hit =
+                target && target->ActiveInHierarchy() ? UITreeQuery::HitAt(world, m_pointer) : nullptr;
+            if (hit && hit != target && !UITreeQuery::IsBelow(*hit, *target))
+            {
+                m_input.Handle(InputEvent::MouseUp(MouseButton::Left, m_pointer));
+                return Fail(Concat(UITreeQuery::PathOf(ui->GetGameObject(), *target),
+                                   " left the pointer before the release, which landed on ",
+                                   UITreeQuery::PathOf(ui->GetGameObject(), *hit)));
+            }
+        }
         m_input.Handle(InputEvent::MouseUp(MouseButton::Left, m_pointer));
         m_stepPhase = 3;
         return Outcome::Waiting;

@@ -152,6 +152,18 @@ TEST(UIScriptRunner, AClickWaitsForItsTargetToStopMoving)
                   "ui-script failed at line 1: HUDScreen/Pause kept moving for 5 s");
         EXPECT_FALSE(h.world.Find("Pause")->GetComponent<Button>()->IsPressed());
     }
+    {
+        // Held still when pressed, gone from under the pointer by the release: the click is lost,
+        // and the line says so rather than passing.
+        ScriptHarness h("press HUDScreen/Pause 0.4\n");
+        RectTransform* pause = h.world.Find("Pause")->GetComponent<RectTransform>();
+        RectTransform* label = h.world.Find("Label")->GetComponent<RectTransform>();
+        slide(pause, 2400.0f, 0.1f).SetDelay(0.2f);
+        slide(label, -400.0f, 0.1f).SetDelay(0.2f); // and the label takes its place
+        EXPECT_EQ(h.Run(), "ui-script failed at line 1: HUDScreen/Pause left the pointer before the release, "
+                           "which landed on HUDScreen/Label");
+        EXPECT_EQ(h.clicks, 0);
+    }
 }
 
 TEST(UIScriptRunner, TheFirstFailingLineEndsTheRunWithItsReason)
