@@ -1,9 +1,9 @@
 #include "ui/ScaleTransition.h"
 
-#include "platform/tween/TweenService.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/AccessibilitySettings.h"
+#include "ui/LocalScaleTween.h"
 
 #include <utility>
 
@@ -56,22 +56,9 @@ void ScaleTransition::Move(const Vector3& target, float duration, float delay, C
 {
     KillTween();
     m_onComplete = std::move(onComplete);
-    const Ref<RectTransform> transform = m_transform;
-    m_tweener = TweenService::Instance()
-                    .To(
-                        [transform]
-                        {
-                            const RectTransform* t = transform.Get();
-                            return t ? t->GetTransform().LocalScale() : Vector3();
-                        },
-                        [transform](const Vector3& scale)
-                        {
-                            if (RectTransform* t = transform.Get())
-                            {
-                                t->GetTransform().SetLocalScale(scale);
-                            }
-                        },
-                        target, AccessibilitySettings::MotionDuration(duration))
+    RectTransform* transform = m_transform.Get();
+    const Ref<GameObject> object = transform ? &transform->GetGameObject() : nullptr;
+    m_tweener = TweenLocalScale(object, target, AccessibilitySettings::MotionDuration(duration))
                     .SetDelay(AccessibilitySettings::MotionDelay(delay))
                     .SetEase(ease)
                     .OnComplete([this] { OnTweenComplete(); });

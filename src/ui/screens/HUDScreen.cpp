@@ -17,6 +17,7 @@
 #include "platform/ui/text/TextLayoutResult.h"
 #include "tutorials/Tutorials.h"
 #include "ui/BackButtonChain.h"
+#include "ui/LocalScaleTween.h"
 #include "ui/UIController.h"
 #include "ui/screens/PauseScreen.h"
 
@@ -211,21 +212,7 @@ void HUDScreen::SetCountdownTime(int value, Text* text)
     const Ref<GameObject> transform = &text->GetGameObject();
     const float large = m_countdownLargeScale;
     transform->GetTransform().SetLocalScale({large, large, large});
-    m_digitScaleTween = TweenService::Instance()
-                            .To(
-                                [transform]
-                                {
-                                    const GameObject* t = transform.Get();
-                                    return t ? t->GetTransform().LocalScale() : Vector3(1.0f, 1.0f, 1.0f);
-                                },
-                                [transform](const Vector3& scale)
-                                {
-                                    if (GameObject* t = transform.Get())
-                                    {
-                                        t->GetTransform().SetLocalScale(scale);
-                                    }
-                                },
-                                Vector3(1.0f, 1.0f, 1.0f), COUNTDOWN_DIGIT_SCALE_TIME)
+    m_digitScaleTween = TweenLocalScale(transform, Vector3(1.0f, 1.0f, 1.0f), COUNTDOWN_DIGIT_SCALE_TIME)
                             .SetEase(Ease::OutSine)
                             .SetUpdate(UpdateType::Real)
                             .SetTarget(this);

@@ -11,12 +11,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/tween/TweenService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/BackButtonChain.h"
+#include "ui/LocalScaleTween.h"
 #include "ui/UIController.h"
 
 namespace tw
@@ -129,21 +129,7 @@ void PauseScreen::StartTextAnimation()
         return;
     }
     const Ref<GameObject> transform = &text->GetGameObject();
-    m_textAnimator = TweenService::Instance()
-                         .To(
-                             [transform]
-                             {
-                                 const GameObject* t = transform.Get();
-                                 return t ? t->GetTransform().LocalScale() : Vector3(1.0f, 1.0f, 1.0f);
-                             },
-                             [transform](const Vector3& scale)
-                             {
-                                 if (GameObject* t = transform.Get())
-                                 {
-                                     t->GetTransform().SetLocalScale(scale);
-                                 }
-                             },
-                             Vector3(1.08f, 1.08f, 1.0f), TEXT_PULSE_TIME)
+    m_textAnimator = TweenLocalScale(transform, Vector3(1.08f, 1.08f, 1.0f), TEXT_PULSE_TIME)
                          .SetEase(Ease::InOutSine)
                          .SetLoops(-1, LoopType::Yoyo)
                          .SetUpdate(UpdateType::Real)
