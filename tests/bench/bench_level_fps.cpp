@@ -26,6 +26,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "balls/BallController.h"
+#include "bench/support/CpuClock.h"
 #include "game/GameController.h"
 #include "level/Level.h"
 #include "platform/core/Event.h"
@@ -46,7 +47,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,18 +62,6 @@ constexpr int WINDOW_FRAMES = 60;  // one second of play at the replay's fixed 1
 constexpr int WARM_UP_FRAMES = 60; // full-scale frames before the window: render targets, caches
 constexpr float SEEK_RENDER_SCALE = 0.05f;
 constexpr std::string_view REPLAY_EXTENSION = ".replay.json";
-
-// Processor time of the process, over every thread (the rasteriser's too).
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& tv)
-    {
-        return static_cast<double>(tv.tv_sec) + tv.tv_usec * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 std::vector<std::string> ShippedLevels(const fs::path& replays)
 {
@@ -209,7 +197,7 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
             {
                 glFinish();
                 windowStart = Clock::now();
-                cpuStart = CpuSeconds();
+                cpuStart = tw::bench::ProcessCpuSeconds();
             }
             if (frame >= window.start && frame < window.start + WINDOW_FRAMES)
             {
@@ -220,7 +208,7 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
             {
                 glFinish();
                 seconds = std::chrono::duration<double>(Clock::now() - windowStart).count();
-                cpuSeconds = CpuSeconds() - cpuStart;
+                cpuSeconds = tw::bench::ProcessCpuSeconds() - cpuStart;
                 tw::Application::RequestQuit();
             }
         });
