@@ -165,7 +165,8 @@ GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int hei
     b.used = true;
     glGenTextures(1, &b.color);
     glBindTexture(GL_TEXTURE_2D, b.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // BGRA, as the upscale's fast path reads it (see UPSCALE_VERTEX), when no pass runs before it.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
