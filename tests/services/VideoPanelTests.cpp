@@ -8,6 +8,7 @@
 #include "data/TutorialData.h"
 #include "game/GameController.h"
 #include "game/SRScenes.h"
+#include "platform/device/Screen.h"
 #include "platform/services/BroadcastPlatform.h"
 #include "platform/services/RecordingPlatform.h"
 #include "platform/services/SimulatedBroadcastPlatform.h"
@@ -27,6 +28,7 @@
 #include "ui/UIController.h"
 #include "ui/UITestWorld.h"
 #include "ui/UITreeQuery.h"
+#include "ui/screens/LevelIntroScreen.h"
 #include "ui/screens/PauseScreen.h"
 #include "util/SceneObjectExtension.h"
 
@@ -224,6 +226,67 @@ TEST_F(VideoPanelTest, AClipArmedOnTheIntroRecordsTheAttemptAndTheHUDSignStopsIt
     EXPECT_FALSE(recording->RecordingActive()) << "stopped: the next start records nothing";
     EXPECT_FALSE(sign->Shown());
     EXPECT_FALSE(signCamera->ActiveInHierarchy());
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+// On every screen shape the panel, with either column open, leaves the start button and the AR
+// toggle clear; it keeps its full size wherever there is room for it.
+TEST_F(VideoPanelTest, NeitherColumnOfThePanelEverCoversStartOrTheARToggle)
+{
+    struct Size
+    {
+        int width, height;
+        bool fullSize;
+    };
+    const Size sizes[] = {{844, 390, true}, {390, 844, false}, {1024, 768, true}, {1280, 720, true}};
+    for (const Size size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        TearDown();
+        Screen::SetSize(size.width, size.height);
+        Boot(std::make_unique<SimulatedBroadcastPlatform>(), std::make_unique<SimulatedRecordingPlatform>());
+        const auto* intro = dynamic_cast<LevelIntroScreen*>(uiController->FindScreen(ScreenType::LevelIntro));
+        ASSERT_NE(intro, nullptr);
+        ASSERT_NE(intro->VideoPanelLayout(), nullptr);
+        EXPECT_EQ(panel->GetTransform().LocalScale().x == 1.0f, size.fullSize)
+            << "scale " << panel->GetTransform().LocalScale().x;
+        std::vector<const RectTransform*> beside{ui.world.Find("Start")->GetComponent<RectTransform>()};
+        if (GameObject* ar = SceneObjectExtension::FindChild(intro->GetGameObject(), "ARMode", true);
+            ar && ar->ActiveInHierarchy())
+        {
+            beside.push_back(ar->GetComponent<RectTransform>());
+        }
+        const auto expectClear = [&](const char* column)
+        {
+            std::vector<Graphic*> graphics;
+            panel->GetComponentsInChildren(graphics);
+            int shown = 0;
+            for (const Graphic* graphic : graphics)
+            {
+                const Rect drawn = graphic->GetGameObject().GetComponent<RectTransform>()->WorldRect();
+                for (const RectTransform* control : beside)
+                {
+                    EXPECT_FALSE(drawn.Overlaps(control->WorldRect()))
+                        << column << ": " << graphic->GetGameObject().Name() << " covers "
+                        << control->GetGameObject().Name();
+                }
+                shown += graphic->GetGameObject().GetComponent<Button>() != nullptr ? 1 : 0;
+            }
+            return shown;
+        };
+        Click(Part("Camera"));
+        EXPECT_EQ(expectClear("not broadcasting"), 3) << "the camera, record and play";
+        Click(Part("Play"));
+        ui.Run(3.2f);
+        ASSERT_TRUE(game->GetBroadcastController()->Broadcasting());
+        Click(Part("Camera"));
+        EXPECT_EQ(expectClear("broadcasting"), 5) << "the camera and the four broadcasting buttons";
+    }
+    TearDown();
+    Screen::SetSize(390, 844);
+    Boot(nullptr, std::make_unique<SimulatedRecordingPlatform>());
+    EXPECT_EQ(panel->GetTransform().LocalScale().x, 1.0f) << "the record column alone fits beside start";
+    Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
     EXPECT_EQ(log.Errors(), 0);
 }
 
