@@ -80,8 +80,16 @@ void GLRenderBackend::ScaledSize(const RenderFrame& frame, const CameraData& com
     {
         return;
     }
-    const int w = static_cast<int>(std::lround(static_cast<float>(width) * scale));
-    const int h = static_cast<int>(std::lround(static_cast<float>(height) * scale));
+    // A side that is a power of two is made a pixel longer: a software rasteriser builds its code
+    // apart for textures of such sides, and would do so in play the first time the scale lands
+    // on one (1280 at 0.8), where the warmed composite has sides of the other kind.
+    auto side = [scale](int full)
+    {
+        const int scaled = static_cast<int>(std::lround(static_cast<float>(full) * scale));
+        return scaled > 1 && (scaled & (scaled - 1)) == 0 ? scaled + 1 : scaled;
+    };
+    const int w = side(width);
+    const int h = side(height);
     if (w < 1 || h < 1)
     {
         ScaleFailed(scale, w, h, "no target can be made");
