@@ -21,6 +21,7 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include <atomic>
 #include <cstring>
 
 namespace tw
@@ -31,6 +32,12 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
     SetPixels(width, height, std::move(rgba));
 }
 
+std::uint64_t Texture::NextId()
+{
+    static std::atomic<std::uint64_t> s_next{1};
+    return s_next++;
+}
+
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path)
 {
     const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
@@ -39,7 +46,45 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path)
         Log::Error(Concat(path.string(), ": cannot open file"));
         return nullptr;
     }
-    return Decode(bytes->data(), bytes->size(), path.string());
+    auto texture = Decode(bytes->data(), bytes->size(), path.string());
+    if (texture)
+    {
+        texture->m_source = path;
+    }
+    return texture;
+}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const
+{
+    if (m_released)
+    {
+        m_released = false;
+        const std::shared_ptr<Texture> again = Load(m_source);
+        if (again && again->m_width == m_width && again->m_height == m_height)
+        {
+            m_pixels = std::move(again->m_pixels);
+        }
+        else if (again)
+        {
+            Log::Error(
+                Concat(m_source.string(), ": the image changed size since it was loaded; it is left out"));
+        }
+    }
+    return m_pixels;
+}
+
+void Texture::ReleasePixelsAfterUpload()
+{
+    m_releaseAfterUpload = !m_source.empty();
+}
+
+void Texture::Uploaded() const
+{
+    if (m_releaseAfterUpload && !m_released)
+    {
+        m_released = true;
+        std::vector<std::uint8_t>().swap(m_pixels);
+    }
 }
 
 std::shared_ptr<Texture> Texture::Decode(const std::uint8_t* data, std::size_t size, const std::string& name)
@@ -71,6 +116,7 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba)
     m_width = width;
     m_height = height;
     m_pixels = std::move(rgba);
+    m_released = false;
     ++m_version;
 }
 

@@ -37,8 +37,23 @@ public:
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
+    // The pixels to upload. A texture whose pixels went with an upload (ReleasePixelsAfterUpload)
+    // reads its file again here; when the file has gone, that is logged and the pixels are none.
+    const std::vector<std::uint8_t>& Pixels() const;
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+    // For a texture read from a file (Load): once a renderer has uploaded it (Uploaded), the CPU
+    // copy is freed, and the file gives the pixels again should another upload want them (a second
+    // GL context, an evicted cache slot). A large atlas then takes its memory once, on the GPU.
+    // Textures made in code keep their pixels.
+    void ReleasePixelsAfterUpload();
+    // The renderers' call once the pixels are on the GPU.
+    void Uploaded() const;
+    // Whether the CPU copy is held now.
+    bool HoldsPixels() const { return !m_released; }
+    // Unique to this texture object: a cache key that a texture made where a freed one was does
+    // not share.
+    std::uint64_t Id() const { return m_id; }
 
     TextureFilter Filter() const { return m_filter; }
     void SetFilter(TextureFilter filter);
@@ -51,9 +66,15 @@ public:
     const GpuSlot& Gpu() const { return m_gpu; }
 
 protected:
+    static std::uint64_t NextId();
+
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint8_t> m_pixels;
+    mutable std::vector<std::uint8_t> m_pixels; // empty while released
+    std::filesystem::path m_source;             // the file it was read from, if any
+    bool m_releaseAfterUpload = false;
+    mutable bool m_released = false;
+    std::uint64_t m_id = NextId();
     TextureFilter m_filter = TextureFilter::Trilinear;
     bool m_repeat = true;
     std::uint32_t m_version = 1;

@@ -84,6 +84,8 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& json
     }
     texture->SetFilter(TextureFilter::Bilinear);
     texture->SetRepeat(false);
+    // Only the GPU needs the atlas once it is there (4 MB of pixels).
+    texture->ReleasePixelsAfterUpload();
     const std::string text(bytes->begin(), bytes->end());
     return FromJson(text, std::move(texture), json.string());
 }
