@@ -28,8 +28,15 @@ public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
     virtual ~Texture() = default;
 
-    // Reads a PNG (or any format stb_image knows). Logs "path: what is wrong" and returns null on
-    // failure.
+    // A raw image (RAW_EXTENSION): RAW_MAGIC, its width and height as little-endian 32-bit
+    // numbers, then width x height RGBA8 pixels with rows bottom-up, as GL takes them. Nothing to
+    // decode: an upload reads the pixels straight from the file.
+    static constexpr const char* RAW_EXTENSION = ".rgba";
+    static constexpr char RAW_MAGIC[9] = "TWRGBA01";
+
+    // Reads a PNG (or any format stb_image knows), or only the size of a raw image, whose pixels
+    // are read when an upload wants them and released after it (ReleasePixelsAfterUpload). Logs
+    // "path: what is wrong" and returns null on failure.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& path);
     // Decodes an image held in memory; `name` is used in the error message.
     static std::shared_ptr<Texture> Decode(const std::uint8_t* data, std::size_t size,
@@ -37,8 +44,9 @@ public:
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    // The pixels to upload. A texture whose pixels went with an upload (ReleasePixelsAfterUpload)
-    // reads its file again here; when the file has gone, that is logged and the pixels are none.
+    // The pixels to upload. A texture whose pixels went with an upload (ReleasePixelsAfterUpload),
+    // or a raw image not yet read, reads its file here; when the file has gone or changed, that is
+    // logged and the pixels are none.
     const std::vector<std::uint8_t>& Pixels() const;
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
 

@@ -1,10 +1,12 @@
 // A texture read from a file can give up its pixels once uploaded, and reads them again, the same,
-// when another upload wants them; one whose file has gone or changed gives none, with one line.
+// when another upload wants them; one whose file has gone or changed gives none, with one line. A
+// raw image is read only when an upload wants it; a damaged one is refused with one line.
 #include "platform/render/PixelBuffer.h"
 #include "platform/render/Texture.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tw
@@ -90,6 +92,72 @@ TEST(Texture, AFileThatWentOrChangedSizeGivesNoPixelsAndOneLine)
         ASSERT_EQ(log.Count(LogLevel::Error), 1) << c.name;
         EXPECT_NE(log.Entries()[0].message.find(c.said), std::string::npos) << log.Entries()[0].message;
         EXPECT_EQ(texture->Width(), 4) << c.name;
+    }
+}
+
+// The raw form of the image WriteImage draws: the same pixels, rows bottom-up.
+bool WriteRaw(const std::filesystem::path& path, const Texture& from, std::size_t cut = 0)
+{
+    std::string bytes(Texture::RAW_MAGIC, 8);
+    for (const int value : {from.Width(), from.Height()})
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xff));
+        }
+    }
+    bytes.append(from.Pixels().begin(), from.Pixels().end());
+    bytes.resize(bytes.size() - cut);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return std::filesystem::file_size(path) == bytes.size();
+}
+
+TEST(Texture, ARawImageReadsOnlyItsSizeUntilAnUploadWantsThePixels)
+{
+    test::TempDir dir;
+    ASSERT_TRUE(WriteImage(dir.Path() / "atlas.png", 6, 4));
+    const auto png = Texture::Load(dir.Path() / "atlas.png");
+    ASSERT_TRUE(png);
+    const auto path = dir.Path() / (std::string("atlas") + Texture::RAW_EXTENSION);
+    ASSERT_TRUE(WriteRaw(path, *png));
+
+    const auto raw = Texture::Load(path);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->Width(), 6);
+    EXPECT_EQ(raw->Height(), 4);
+    EXPECT_FALSE(raw->HoldsPixels());
+    EXPECT_EQ(raw->Pixels(), png->Pixels());
+    raw->Uploaded();
+    EXPECT_FALSE(raw->HoldsPixels()) << "a raw image is always one read away";
+    EXPECT_EQ(raw->Pixels(), png->Pixels());
+}
+
+TEST(Texture, ADamagedRawImageIsRefusedWithOneLine)
+{
+    test::TempDir dir;
+    ASSERT_TRUE(WriteImage(dir.Path() / "atlas.png", 3, 3));
+    const auto png = Texture::Load(dir.Path() / "atlas.png");
+    ASSERT_TRUE(png);
+    struct Case
+    {
+        const char* name;
+        std::size_t cut; // bytes cut from the end
+        bool badMagic;
+        const char* said;
+    };
+    for (const Case c : {Case{"short", 5, false, "does not match"}, Case{"headless", 0, true, "no header"},
+                         Case{"empty", 3 * 3 * 4 + 16, false, "no header"}})
+    {
+        const auto path = dir.Path() / (std::string(c.name) + Texture::RAW_EXTENSION);
+        ASSERT_TRUE(WriteRaw(path, *png, c.cut));
+        if (c.badMagic)
+        {
+            std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).write("PNGRGBA1", 8);
+        }
+        test::LogCapture log;
+        EXPECT_EQ(Texture::Load(path), nullptr) << c.name;
+        ASSERT_EQ(log.Count(LogLevel::Error), 1) << c.name;
+        EXPECT_NE(log.Entries()[0].message.find(c.said), std::string::npos) << log.Entries()[0].message;
     }
 }
 
