@@ -19,6 +19,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -170,25 +171,63 @@ TEST_F(MovingElementTest, EachKindAddsItsForceOrTorqueEveryStep)
     }
 }
 
+// The stops count from the pose the flipper was placed in, whichever way it is turned, and it
+// only ever swings about its own hinge axis.
 TEST_F(MovingElementTest, FlipperRestsAgainstItsStopAndFlipsToTheOther)
 {
-    Build(R"({"objects": [{"id": 1, "name": "Flipper", "components": [
+    struct Case
+    {
+        const char* name;
+        Vector3 rotation;
+    };
+    const Case cases[] = {
+        {"upright", {0, 0, 0}},
+        {"turned about its hinge axis", {0, 0, 25}},
+        {"tilted", {30, 0, 0}},
+        {"oblique", {20, -30, 15}},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        char pose[96];
+        std::snprintf(pose, sizeof pose, R"("position": [%g, 0, 0], "rotation": [%g, %g, %g])", x,
+                      c.rotation.x, c.rotation.y, c.rotation.z);
+        x += 10.0f;
+        Build((R"({"objects": [{"id": 1, "name": "Flipper", )" + std::string(pose) + R"(, "components": [
         {"id": 2, "type": "Rigidbody", "fields": {"m_useGravity": false}},
         {"id": 3, "type": "BoxCollider", "fields": {"m_center": [1, 0, 0], "m_size": [2, 0.3, 0.5]}},
         {"id": 4, "type": "HingeJoint", "fields": {"m_axis": [0, 0, 1], "m_useLimits": true,
                                                    "m_limits": {"min": -30, "max": 30}}},
-        {"id": 5, "type": "Flipper", "fields": {"m_elementType": "Red", "m_rotationForce": 200}}]}]})");
-    const HingeJoint& hinge = *Find<HingeJoint>("Flipper");
-    Run(1.0f);
-    EXPECT_NEAR(hinge.Angle(), -30.0f, 1.5f) << "released, it keeps pressing against its rest stop";
-    controller->Pressed(Type::Red);
-    EXPECT_EQ(TakePlays(), std::vector<std::string>{"Flipper"});
-    Run(0.5f);
-    EXPECT_NEAR(hinge.Angle(), 30.0f, 1.5f);
-    controller->Released(Type::Red);
-    EXPECT_TRUE(TakePlays().empty()) << "a release is silent";
-    Run(1.0f);
-    EXPECT_NEAR(hinge.Angle(), -30.0f, 1.5f);
+        {"id": 5, "type": "Flipper", "fields": {"m_elementType": "Red", "m_rotationForce": 200}}]}]})")
+                  .c_str());
+        const HingeJoint& hinge = *Find<HingeJoint>("Flipper");
+        const Transform& t = world.Find("Flipper")->GetTransform();
+        const Quaternion rest = Quaternion::Euler(c.rotation);
+        const Vector3 pivot = t.Position();
+        // Where the flipper should be at its hinge's present angle: turned about its own axis only.
+        auto expectOnItsHinge = [&](const char* when)
+        {
+            const Quaternion expected =
+                Quaternion::AngleAxis(hinge.Angle(), rest * Vector3::Forward()) * rest;
+            EXPECT_LT(Quaternion::Angle(t.Rotation(), expected), 1.0f) << c.name << ", " << when;
+            EXPECT_LT(Vector3::Distance(t.Position(), pivot), 0.02f) << c.name << ", " << when;
+        };
+        Run(1.0f);
+        EXPECT_NEAR(hinge.Angle(), -30.0f, 1.5f)
+            << c.name << ": released, it keeps pressing against its rest stop";
+        expectOnItsHinge("at its rest stop");
+        controller->Pressed(Type::Red);
+        EXPECT_EQ(TakePlays(), std::vector<std::string>{"Flipper"});
+        Run(0.5f);
+        EXPECT_NEAR(hinge.Angle(), 30.0f, 1.5f) << c.name;
+        expectOnItsHinge("flipped");
+        controller->Released(Type::Red);
+        EXPECT_TRUE(TakePlays().empty()) << "a release is silent";
+        Run(1.0f);
+        EXPECT_NEAR(hinge.Angle(), -30.0f, 1.5f) << c.name;
+        world.Destroy(world.Find("Flipper"));
+        Step();
+    }
 }
 
 // --- press / release behaviour -----------------------------------------------------------------
