@@ -39,6 +39,7 @@
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UISystem.h"
+#include "platform/video/VideoEncoderProbe.h"
 #include "platform/video/VideoRecordingPlatform.h"
 #include "services/DeepLinks.h"
 #include "services/DisableAnalyticsAtStartup.h"
@@ -270,8 +271,10 @@ bool Application::LoadFirstScene()
 
 bool Application::SetUpRecording()
 {
-    // FFmpeg loads on the recorder's own thread; until then (and for good without an encoder)
-    // recording reads as unavailable.
+    // The recorder's own thread asks a child of this binary which encoder FFmpeg offers, so the
+    // game maps FFmpeg only once a clip is recorded; until the answer (and for good without an
+    // encoder) recording reads as unavailable.
+    VideoEncoderProbe::SetProgram("/proc/self/exe");
     auto recorder = std::make_unique<VideoRecordingPlatform>(DataDirectory::Get());
     m_recorder = recorder.get();
     RecordingPlatform::Install(std::move(recorder));

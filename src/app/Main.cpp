@@ -4,11 +4,18 @@
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/video/VideoEncoderProbe.h"
 
 #include <cstdio>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
+    // The game asks its own binary, in a child process, which video encoder FFmpeg offers.
+    if (argc == 2 && std::string_view(argv[1]) == tw::VideoEncoderProbe::FLAG)
+    {
+        return tw::VideoEncoderProbe::Answer();
+    }
     const tw::CommandLineResult parsed =
         tw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())

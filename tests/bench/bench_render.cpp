@@ -32,6 +32,9 @@
 //                                  clip of it (read-back ring, encoder thread) over the frame time
 //                                  without, measured in alternating blocks (goal <= 1.15)
 //   recording_allocations_per_frame heap allocations per steady-state frame while recording (goal 0)
+//
+// `bench_render --shot FILE [PRESET] [SCALE]` writes one picture of the scene instead, drawn with
+// that preset at that fixed render scale, for looking at what a renderer change did.
 
 #include "platform/core/ProcessClock.h"
 #include "platform/render/GLFrameReadback.h"
@@ -43,6 +46,7 @@
 #include "platform/render/Window.h"
 #include "platform/video/VideoRecordingPlatform.h"
 #include "support/AllocationCounter.h"
+#include "support/CpuClock.h"
 
 #include <chrono>
 #include <cmath>
@@ -52,7 +56,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -190,17 +193,6 @@ void Frame(Renderer& renderer, Window& window, Scene& scene, float t)
     renderer.ReportFrameTime(std::chrono::duration<float>(Clock::now() - start).count(), 60);
 }
 
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& tv)
-    {
-        return static_cast<double>(tv.tv_sec) + tv.tv_usec * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 struct Speed
 {
     double fps;
@@ -215,7 +207,7 @@ Speed MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* p
         Frame(renderer, window, scene, t += 1.0f / 60.0f);
     }
     int frames = 0;
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = bench::ProcessCpuSeconds();
     const auto start = Clock::now();
     double seconds = 0.0;
     while (seconds < 3.0)
@@ -224,7 +216,7 @@ Speed MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* p
         ++frames;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    return {frames / seconds, (CpuSeconds() - cpuStart) * 1000.0 / frames};
+    return {frames / seconds, (bench::ProcessCpuSeconds() - cpuStart) * 1000.0 / frames};
 }
 
 // The two-core run, in a child process started with LP_NUM_THREADS=2 on two CPUs: prints the frame
@@ -379,7 +371,8 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const bool firstFrameOnly = argc > 1 && std::string_view(argv[1]) == "--first-frame";
     const bool twoCores = argc > 1 && std::string_view(argv[1]) == "--two-cores";
-    if (!firstFrameOnly && !twoCores)
+    const bool shotOnly = argc > 2 && std::string_view(argv[1]) == "--shot";
+    if (!firstFrameOnly && !twoCores && !shotOnly)
     {
         const double cold = FirstFrameOfChild(true);
         FirstFrameOfChild(false); // fills the shader cache
@@ -417,6 +410,17 @@ int main(int argc, char** argv)
         if (twoCores)
         {
             return TwoCores(renderer, *window, scene);
+        }
+        if (shotOnly)
+        {
+            QualitySettings::SetQualityLevel(argc > 3 ? argv[3] : "Beautiful");
+            renderer.SetRenderScale(argc > 4 ? std::strtof(argv[4], nullptr) : 1.0f);
+            for (int i = 0; i < 3; ++i)
+            {
+                Frame(renderer, *window, scene, t);
+            }
+            PixelBuffer pixels;
+            return renderer.ReadPixels(pixels) && pixels.WritePng(argv[2]) ? 0 : 1;
         }
 
         const RenderStats& stats = renderer.Stats();

@@ -242,7 +242,9 @@ void GLCompositePass::Composite(const CameraData& camera, bool fxaa, const Scene
             m_smoothed = {scene.width, scene.height, 0, 0};
             glGenTextures(1, &m_smoothed.color);
             glBindTexture(GL_TEXTURE_2D, m_smoothed.color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scene.width, scene.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+            // Unsized RGBA given as BGRA bytes: the driver keeps it in BGRA order, which the
+            // upscale's fast path reads (see UPSCALE_VERTEX).
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, scene.width, scene.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                          nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -283,7 +285,7 @@ void GLCompositePass::Composite(const CameraData& camera, bool fxaa, const Scene
         glUseProgram(m_upscale.Id());
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, source);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.drawCalls;
     }
     else

@@ -452,13 +452,16 @@ void main()
 
 // The upscale of a finished picture, bilinear and nothing else: a shader this plain lets a
 // software rasteriser take its fast path for copies, several times cheaper per pixel than any
-// other full-screen pass.
+// other full-screen pass. Mesa's llvmpipe takes that path only for a rectangle drawn as two
+// triangles (never for one triangle past the viewport's edges), from a BGRA texture, into a
+// target without a depth buffer.
 const char* const GLShaderSources::UPSCALE_VERTEX = R"(
 precision highp float;
 out vec2 v_uv;
 void main()
 {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    // A quad of two triangles (a strip of four vertices) over the viewport.
+    vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
     v_uv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
