@@ -22,16 +22,31 @@
 //
 // The machine's other work shows in these figures: they are wall-clock frame rates.
 // TW_LEVEL_FPS_PRESET=Good (or Simple) times the windows with that preset instead, for reference.
+//
+// Each level's line on stderr also gives what its frames drew over that second (per frame: draw
+// calls, meshes, triangles, exactly drawn spheres, particles, fragments shaded; and the enabled
+// lights and shadow casters), to tell which content a frame's cost comes from. The fragment count
+// is the driver's own, as exact as the frame: it tells a change of content by its shading work on
+// a machine too busy for the frame rates to. Two switches take content out of the
+// drawn run (never out of the simulation, so the replay keeps its path), to measure what it costs:
+//   TW_LEVEL_FPS_HIDE=Name,Name      the objects of those names draw and light nothing (their
+//                                    renderers, particle systems and lights, and their children's,
+//                                    are switched off)
+//   TW_LEVEL_FPS_NO_SHADOWS=Name,... those objects cast no shadows ("*": every object)
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "balls/BallController.h"
+#include "bench/support/CpuClock.h"
 #include "game/GameController.h"
 #include "level/Level.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/core/WorldSystem.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -46,7 +61,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,18 +76,6 @@ constexpr int WINDOW_FRAMES = 60;  // one second of play at the replay's fixed 1
 constexpr int WARM_UP_FRAMES = 60; // full-scale frames before the window: render targets, caches
 constexpr float SEEK_RENDER_SCALE = 0.05f;
 constexpr std::string_view REPLAY_EXTENSION = ".replay.json";
-
-// Processor time of the process, over every thread (the rasteriser's too).
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& tv)
-    {
-        return static_cast<double>(tv.tv_sec) + tv.tv_usec * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 std::vector<std::string> ShippedLevels(const fs::path& replays)
 {
@@ -126,6 +128,100 @@ int RunLevel(tw::AppOptions options, FrameCounter& counter)
     return app.Run();
 }
 
+// The names in a comma-separated list ("*" matches every name).
+std::vector<std::string> NameList(const char* text)
+{
+    std::vector<std::string> names;
+    for (std::string_view rest = text ? text : ""; !rest.empty();)
+    {
+        const std::size_t comma = std::min(rest.find(','), rest.size());
+        if (comma > 0)
+        {
+            names.emplace_back(rest.substr(0, comma));
+        }
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+    return names;
+}
+
+bool Named(const tw::GameObject& object, const std::vector<std::string>& names)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return name == "*" || name == object.Name(); });
+}
+
+// Takes the named objects (with their children) out of the picture or out of the shadow map.
+void ApplyContentSwitches(tw::World& world, const std::vector<std::string>& hide,
+                          const std::vector<std::string>& noShadows)
+{
+    for (const auto& object : world.Objects())
+    {
+        if (!object || object->IsDestroying())
+        {
+            continue;
+        }
+        if (Named(*object, hide))
+        {
+            for (tw::MeshRenderer* renderer : object->GetComponentsInChildren<tw::MeshRenderer>(true))
+            {
+                renderer->SetEnabled(false);
+            }
+            for (tw::ParticleSystem* particles : object->GetComponentsInChildren<tw::ParticleSystem>(true))
+            {
+                particles->SetEnabled(false);
+            }
+            for (tw::Light* light : object->GetComponentsInChildren<tw::Light>(true))
+            {
+                light->SetEnabled(false);
+            }
+        }
+        if (Named(*object, noShadows))
+        {
+            for (tw::MeshRenderer* renderer : object->GetComponentsInChildren<tw::MeshRenderer>(true))
+            {
+                renderer->SetCastShadows(false);
+            }
+        }
+    }
+}
+
+// What the frames of a timed second drew, summed over its frames.
+struct DrawnContent
+{
+    long drawCalls = 0;
+    long instances = 0;
+    long long triangles = 0;
+    long exactSpheres = 0;
+    long particles = 0;
+    int lights = 0;
+    int shadowCasters = 0;
+    // Fragment shader runs over the second, every pass included (-1: the driver cannot count them).
+    long long fragments = -1;
+
+    void Add(const tw::RenderStats& stats)
+    {
+        drawCalls += stats.drawCalls;
+        instances += stats.instances;
+        triangles += stats.triangles;
+        exactSpheres += stats.exactSpheres;
+        particles += stats.particles;
+    }
+
+    void CountSources(const tw::World& world)
+    {
+        lights = 0;
+        for (const tw::Light* light : world.FindObjectsOfType<tw::Light>())
+        {
+            lights += light->Enabled() ? 1 : 0;
+        }
+        shadowCasters = 0;
+        for (const tw::MeshRenderer* renderer : world.FindObjectsOfType<tw::MeshRenderer>())
+        {
+            shadowCasters += renderer->Enabled() && renderer->CastShadows() ? 1 : 0;
+        }
+    }
+};
+
 struct Window
 {
     int start = -1;
@@ -159,8 +255,9 @@ Window BusiestSecond(const std::vector<int>& balls)
 }
 
 // The child: both passes over one level; prints "fps start_frame peak_balls matched cpu_ms_per_frame" (fps -1
-// when the window was not timed). The game's own log (on stderr) is the parent's to drop: the drawn run stops
-// in the middle of the level, which the replay reports as an error.
+// when the window was not timed), then the window's draw calls, meshes, triangles, exact spheres, particles
+// and fragments per frame, and its lights and shadow casters. The game's own log (on stderr) is the parent's
+// to drop: the drawn run stops in the middle of the level, which the replay reports as an error.
 int MeasureLevel(const std::string& level, const fs::path& replays, const fs::path& dataDir)
 {
     tw::AppOptions options;
@@ -175,7 +272,7 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
     const Window window = BusiestSecond(counted.Balls());
     if (window.start < 0)
     {
-        std::printf("-1 -1 0 0 0\n");
+        std::printf("-1 -1 0 0 0 0 0 0 0 0 -1 0 0\n");
         return 1;
     }
 
@@ -194,12 +291,20 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
     double seconds = -1.0;
     double cpuSeconds = 0.0;
     long ballFrames = 0;
+    DrawnContent content;
+    GLuint fragmentQuery = 0;
+    const std::vector<std::string> hide = NameList(std::getenv("TW_LEVEL_FPS_HIDE"));
+    const std::vector<std::string> noShadows = NameList(std::getenv("TW_LEVEL_FPS_NO_SHADOWS"));
     tw::ScopedConnection onOverlay = tw::RenderSystem::OnOverlay.Subscribe(
-        [&](tw::World&, tw::Renderer& renderer)
+        [&](tw::World& world, tw::Renderer& renderer)
         {
             // The frame being drawn is the counter's next one (it counts at the end of frames).
             const int frame = drawn.Frames();
             const bool full = frame >= warmUpFrom;
+            if (frame == warmUpFrom)
+            {
+                ApplyContentSwitches(world, hide, noShadows);
+            }
             renderer.SetDynamicResolution(false);
             renderer.SetRenderScale(full ? 1.0f : SEEK_RENDER_SCALE);
             tw::QualitySettings::SetQualityLevel(full ? preset : "Simple");
@@ -209,26 +314,53 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
             {
                 glFinish();
                 windowStart = Clock::now();
-                cpuStart = CpuSeconds();
+                cpuStart = tw::bench::ProcessCpuSeconds();
+                content.CountSources(world);
+                // The hook runs before the frame is drawn: the query spans the window's 60 frames.
+                if (epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
+                {
+                    glGenQueries(1, &fragmentQuery);
+                    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, fragmentQuery);
+                }
             }
             if (frame >= window.start && frame < window.start + WINDOW_FRAMES)
             {
                 const tw::BallController* balls = tw::BallController::Current();
                 ballFrames += balls ? balls->ActiveCount() : 0;
             }
+            if (frame > window.start && frame <= window.start + WINDOW_FRAMES)
+            {
+                content.Add(renderer.Stats()); // what the frame before this one drew
+            }
             if (frame == window.start + WINDOW_FRAMES)
             {
+                if (fragmentQuery != 0)
+                {
+                    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+                }
                 glFinish();
                 seconds = std::chrono::duration<double>(Clock::now() - windowStart).count();
-                cpuSeconds = CpuSeconds() - cpuStart;
+                cpuSeconds = tw::bench::ProcessCpuSeconds() - cpuStart;
+                if (fragmentQuery != 0)
+                {
+                    GLuint64 fragments = 0;
+                    glGetQueryObjectui64v(fragmentQuery, GL_QUERY_RESULT, &fragments);
+                    glDeleteQueries(1, &fragmentQuery);
+                    content.fragments = static_cast<long long>(fragments);
+                }
                 tw::Application::RequestQuit();
             }
         });
     RunLevel(options, drawn);
     // 0 when the drawn run went otherwise than the headless one (its window is then not the busiest).
     const int matched = ballFrames == window.ballFrames ? 1 : 0;
-    std::printf("%.2f %d %d %d %.2f\n", seconds > 0.0 ? WINDOW_FRAMES / seconds : -1.0, window.start,
-                window.peakBalls, matched, cpuSeconds * 1000.0 / WINDOW_FRAMES);
+    std::printf("%.2f %d %d %d %.2f %ld %ld %lld %ld %ld %lld %d %d\n",
+                seconds > 0.0 ? WINDOW_FRAMES / seconds : -1.0, window.start, window.peakBalls, matched,
+                cpuSeconds * 1000.0 / WINDOW_FRAMES, content.drawCalls / WINDOW_FRAMES,
+                content.instances / WINDOW_FRAMES, content.triangles / WINDOW_FRAMES,
+                content.exactSpheres / WINDOW_FRAMES, content.particles / WINDOW_FRAMES,
+                content.fragments < 0 ? -1 : content.fragments / WINDOW_FRAMES, content.lights,
+                content.shadowCasters);
     return seconds > 0.0 ? 0 : 1;
 }
 
@@ -239,6 +371,14 @@ struct Measured
     int peakBalls = 0;
     int matched = 0;
     double cpuMsPerFrame = 0.0;
+    long drawCalls = 0;
+    long instances = 0;
+    long long triangles = 0;
+    long exactSpheres = 0;
+    long particles = 0;
+    long long fragments = -1;
+    int lights = 0;
+    int shadowCasters = 0;
 };
 
 Measured MeasureInChild(const std::string& level)
@@ -254,8 +394,11 @@ Measured MeasureInChild(const std::string& level)
     const std::string command = std::string("'") + self + "' --level '" + level + "' 2>/dev/null";
     if (FILE* child = popen(command.c_str(), "r"))
     {
-        if (std::fscanf(child, "%lf %d %d %d %lf", &measured.fps, &measured.startFrame, &measured.peakBalls,
-                        &measured.matched, &measured.cpuMsPerFrame) != 5)
+        if (std::fscanf(child, "%lf %d %d %d %lf %ld %ld %lld %ld %ld %lld %d %d", &measured.fps,
+                        &measured.startFrame, &measured.peakBalls, &measured.matched, &measured.cpuMsPerFrame,
+                        &measured.drawCalls, &measured.instances, &measured.triangles, &measured.exactSpheres,
+                        &measured.particles, &measured.fragments, &measured.lights,
+                        &measured.shadowCasters) != 13)
         {
             measured = {};
         }
@@ -300,8 +443,11 @@ int main(int argc, char** argv)
         }
         std::fprintf(stderr,
                      "bench_level_fps: %s: %.1f fps (%.1f ms of processor time a frame) over the second "
-                     "from %.2f s, up to %d balls\n",
-                     level.c_str(), run.fps, run.cpuMsPerFrame, run.startFrame / 60.0, run.peakBalls);
+                     "from %.2f s, up to %d balls; a frame drew %ld draw calls, %ld meshes, %lld triangles, "
+                     "%ld exact spheres, %ld particles, %lld fragments; %d lights, %d shadow casters\n",
+                     level.c_str(), run.fps, run.cpuMsPerFrame, run.startFrame / 60.0, run.peakBalls,
+                     run.drawCalls, run.instances, run.triangles, run.exactSpheres, run.particles,
+                     run.fragments, run.lights, run.shadowCasters);
         std::printf("level_fps_%s %.1f\n", level.c_str(), run.fps);
         std::fflush(stdout);
         if (run.fps < minimum)
