@@ -24,8 +24,10 @@
 // TW_LEVEL_FPS_PRESET=Good (or Simple) times the windows with that preset instead, for reference.
 //
 // Each level's line on stderr also gives what its frames drew over that second (per frame: draw
-// calls, meshes, triangles, exactly drawn spheres, particles; and the enabled lights and shadow
-// casters), to tell which content a frame's cost comes from. Two switches take content out of the
+// calls, meshes, triangles, exactly drawn spheres, particles, fragments shaded; and the enabled
+// lights and shadow casters), to tell which content a frame's cost comes from. The fragment count
+// is the driver's own, as exact as the frame: it tells a change of content by its shading work on
+// a machine too busy for the frame rates to. Two switches take content out of the
 // drawn run (never out of the simulation, so the replay keeps its path), to measure what it costs:
 //   TW_LEVEL_FPS_HIDE=Name,Name      the objects of those names draw and light nothing (their
 //                                    renderers, particle systems and lights, and their children's,
@@ -193,6 +195,8 @@ struct DrawnContent
     long particles = 0;
     int lights = 0;
     int shadowCasters = 0;
+    // Fragment shader runs over the second, every pass included (-1: the driver cannot count them).
+    long long fragments = -1;
 
     void Add(const tw::RenderStats& stats)
     {
@@ -251,9 +255,9 @@ Window BusiestSecond(const std::vector<int>& balls)
 }
 
 // The child: both passes over one level; prints "fps start_frame peak_balls matched cpu_ms_per_frame" (fps -1
-// when the window was not timed), then the window's draw calls, meshes, triangles, exact spheres and
-// particles per frame, and its lights and shadow casters. The game's own log (on stderr) is the parent's to
-// drop: the drawn run stops in the middle of the level, which the replay reports as an error.
+// when the window was not timed), then the window's draw calls, meshes, triangles, exact spheres, particles
+// and fragments per frame, and its lights and shadow casters. The game's own log (on stderr) is the parent's
+// to drop: the drawn run stops in the middle of the level, which the replay reports as an error.
 int MeasureLevel(const std::string& level, const fs::path& replays, const fs::path& dataDir)
 {
     tw::AppOptions options;
@@ -268,7 +272,7 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
     const Window window = BusiestSecond(counted.Balls());
     if (window.start < 0)
     {
-        std::printf("-1 -1 0 0 0 0 0 0 0 0 0 0\n");
+        std::printf("-1 -1 0 0 0 0 0 0 0 0 -1 0 0\n");
         return 1;
     }
 
@@ -288,6 +292,7 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
     double cpuSeconds = 0.0;
     long ballFrames = 0;
     DrawnContent content;
+    GLuint fragmentQuery = 0;
     const std::vector<std::string> hide = NameList(std::getenv("TW_LEVEL_FPS_HIDE"));
     const std::vector<std::string> noShadows = NameList(std::getenv("TW_LEVEL_FPS_NO_SHADOWS"));
     tw::ScopedConnection onOverlay = tw::RenderSystem::OnOverlay.Subscribe(
@@ -311,6 +316,12 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
                 windowStart = Clock::now();
                 cpuStart = tw::bench::ProcessCpuSeconds();
                 content.CountSources(world);
+                // The hook runs before the frame is drawn: the query spans the window's 60 frames.
+                if (epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
+                {
+                    glGenQueries(1, &fragmentQuery);
+                    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, fragmentQuery);
+                }
             }
             if (frame >= window.start && frame < window.start + WINDOW_FRAMES)
             {
@@ -323,20 +334,32 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
             }
             if (frame == window.start + WINDOW_FRAMES)
             {
+                if (fragmentQuery != 0)
+                {
+                    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+                }
                 glFinish();
                 seconds = std::chrono::duration<double>(Clock::now() - windowStart).count();
                 cpuSeconds = tw::bench::ProcessCpuSeconds() - cpuStart;
+                if (fragmentQuery != 0)
+                {
+                    GLuint64 fragments = 0;
+                    glGetQueryObjectui64v(fragmentQuery, GL_QUERY_RESULT, &fragments);
+                    glDeleteQueries(1, &fragmentQuery);
+                    content.fragments = static_cast<long long>(fragments);
+                }
                 tw::Application::RequestQuit();
             }
         });
     RunLevel(options, drawn);
     // 0 when the drawn run went otherwise than the headless one (its window is then not the busiest).
     const int matched = ballFrames == window.ballFrames ? 1 : 0;
-    std::printf("%.2f %d %d %d %.2f %ld %ld %lld %ld %ld %d %d\n",
+    std::printf("%.2f %d %d %d %.2f %ld %ld %lld %ld %ld %lld %d %d\n",
                 seconds > 0.0 ? WINDOW_FRAMES / seconds : -1.0, window.start, window.peakBalls, matched,
                 cpuSeconds * 1000.0 / WINDOW_FRAMES, content.drawCalls / WINDOW_FRAMES,
                 content.instances / WINDOW_FRAMES, content.triangles / WINDOW_FRAMES,
-                content.exactSpheres / WINDOW_FRAMES, content.particles / WINDOW_FRAMES, content.lights,
+                content.exactSpheres / WINDOW_FRAMES, content.particles / WINDOW_FRAMES,
+                content.fragments < 0 ? -1 : content.fragments / WINDOW_FRAMES, content.lights,
                 content.shadowCasters);
     return seconds > 0.0 ? 0 : 1;
 }
@@ -353,6 +376,7 @@ struct Measured
     long long triangles = 0;
     long exactSpheres = 0;
     long particles = 0;
+    long long fragments = -1;
     int lights = 0;
     int shadowCasters = 0;
 };
@@ -370,10 +394,11 @@ Measured MeasureInChild(const std::string& level)
     const std::string command = std::string("'") + self + "' --level '" + level + "' 2>/dev/null";
     if (FILE* child = popen(command.c_str(), "r"))
     {
-        if (std::fscanf(child, "%lf %d %d %d %lf %ld %ld %lld %ld %ld %d %d", &measured.fps,
+        if (std::fscanf(child, "%lf %d %d %d %lf %ld %ld %lld %ld %ld %lld %d %d", &measured.fps,
                         &measured.startFrame, &measured.peakBalls, &measured.matched, &measured.cpuMsPerFrame,
                         &measured.drawCalls, &measured.instances, &measured.triangles, &measured.exactSpheres,
-                        &measured.particles, &measured.lights, &measured.shadowCasters) != 12)
+                        &measured.particles, &measured.fragments, &measured.lights,
+                        &measured.shadowCasters) != 13)
         {
             measured = {};
         }
@@ -419,10 +444,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "bench_level_fps: %s: %.1f fps (%.1f ms of processor time a frame) over the second "
                      "from %.2f s, up to %d balls; a frame drew %ld draw calls, %ld meshes, %lld triangles, "
-                     "%ld exact spheres, %ld particles; %d lights, %d shadow casters\n",
+                     "%ld exact spheres, %ld particles, %lld fragments; %d lights, %d shadow casters\n",
                      level.c_str(), run.fps, run.cpuMsPerFrame, run.startFrame / 60.0, run.peakBalls,
-                     run.drawCalls, run.instances, run.triangles, run.exactSpheres, run.particles, run.lights,
-                     run.shadowCasters);
+                     run.drawCalls, run.instances, run.triangles, run.exactSpheres, run.particles,
+                     run.fragments, run.lights, run.shadowCasters);
         std::printf("level_fps_%s %.1f\n", level.c_str(), run.fps);
         std::fflush(stdout);
         if (run.fps < minimum)

@@ -26,6 +26,10 @@
 //                                  other work shares those CPUs; below 33 ms is what 60 frames a
 //                                  second on two CPUs asks for
 //   render_allocations_per_frame   heap allocations per steady-state frame (goal 0)
+//   render_scale_drop_allocations  heap allocations over the frames in which dynamic resolution
+//                                  first lowers the scale, step by step, from 1 to the preset's
+//                                  least (goal 0: nothing is built in play); -1 when it never got
+//                                  there
 //   render_triangles_per_frame     triangles and draw calls of the first frame (shadow pass and
 //   render_draw_calls_per_frame    camera), for reading the others
 //   recording_frame_cost_ratio     frame time of the same scene while the desktop recorder makes a
@@ -180,8 +184,9 @@ struct Scene
     }
 };
 
-// Draws one frame and tells the renderer how long it took (dynamic resolution reads that).
-void Frame(Renderer& renderer, Window& window, Scene& scene, float t)
+// Draws one frame and tells the renderer how long it took (dynamic resolution reads that), or
+// `reportedSeconds` when given.
+void Frame(Renderer& renderer, Window& window, Scene& scene, float t, float reportedSeconds = -1.0f)
 {
     const auto start = Clock::now();
     scene.Animate(t);
@@ -190,7 +195,32 @@ void Frame(Renderer& renderer, Window& window, Scene& scene, float t)
     renderer.EndFrame();
     window.SwapBuffers();
     glFinish();
-    renderer.ReportFrameTime(std::chrono::duration<float>(Clock::now() - start).count(), 60);
+    const float seconds = std::chrono::duration<float>(Clock::now() - start).count();
+    renderer.ReportFrameTime(reportedSeconds >= 0.0f ? reportedSeconds : seconds, 60);
+}
+
+// Heap allocations while dynamic resolution takes the "Beautiful" scene from scale 1 down to the
+// preset's least, a step at a time, as on a machine that falls behind: the frames that first draw
+// at each scale, which must build nothing new. Dynamic resolution is on for a few frames at full
+// scale first, as at the start of play.
+std::uint64_t ScaleDropAllocations(Renderer& renderer, Window& window, Scene& scene, float& t)
+{
+    QualitySettings::SetQualityLevel("Beautiful");
+    renderer.SetDynamicResolution(false);
+    renderer.SetDynamicResolution(true);
+    for (int i = 0; i < 10; ++i)
+    {
+        Frame(renderer, window, scene, t += 1.0f / 60.0f, 0.5f / 60.0f);
+    }
+    const std::uint64_t before = bench::AllocationCount();
+    const float least = QualitySettings::Current().minRenderScale;
+    for (int i = 0; i < 600 && renderer.Stats().renderScale > least + 0.001f; ++i)
+    {
+        Frame(renderer, window, scene, t += 1.0f / 60.0f, 1.1f / 60.0f); // a tenth over budget
+    }
+    const std::uint64_t allocations = bench::AllocationCount() - before;
+    renderer.SetDynamicResolution(false);
+    return renderer.Stats().renderScale <= least + 0.001f ? allocations : ~0ull;
 }
 
 struct Speed
@@ -448,6 +478,10 @@ int main(int argc, char** argv)
         }
         const std::uint64_t allocations = bench::AllocationCount() - before;
         std::printf("render_allocations_per_frame %g\n", static_cast<double>(allocations) / FRAMES);
+        const std::uint64_t dropAllocations = ScaleDropAllocations(renderer, *window, scene, t);
+        std::printf("render_scale_drop_allocations %lld\n",
+                    dropAllocations == ~0ull ? -1LL : static_cast<long long>(dropAllocations));
+        renderer.SetRenderScale(1.0f);
         MeasureRecording(renderer, *window, scene, t);
         if (const char* shot = std::getenv("TW_RENDER_BENCH_SHOT"))
         {

@@ -132,6 +132,7 @@ uniform sampler2DShadow u_shadowMap;
 uniform mat4 u_shadowMatrix; // world to shadow map texture coordinates and depth
 uniform float u_shadowNormalBias;
 uniform float u_shadowTexel;
+uniform float u_shadowExtent; // the part of the map, from its origin, that holds this frame's shadow
 uniform float u_shadowStrength;
 layout(location = 0) out vec4 o_color;
 
@@ -142,7 +143,8 @@ float Shadow(vec3 worldPos, vec3 n)
     vec3 c = (u_shadowMatrix * vec4(worldPos + n * u_shadowNormalBias, 1.0)).xyz;
     // Outside the map, or on a surface that receives no shadows, the comparison passes: the
     // reference depth goes to 0.
-    bool outside = c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || v_normal.w < 0.5;
+    bool outside = c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= u_shadowExtent || c.y >= u_shadowExtent ||
+                   v_normal.w < 0.5;
     c.z = outside ? 0.0 : c.z;
 #if SHADOW_TAPS == 1
     float s = texture(u_shadowMap, c);

@@ -3,39 +3,44 @@
 #include "platform/core/ZeroedBuffer.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <cstdint>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace tw
 {
 namespace
 {
 
-// Resident kilobytes of the mapping that holds `address` (its "Rss" in /proc/self/smaps, which
-// leaves out the shared zero page that reads map), or -1.
-long ResidentKb(const void* address)
+// Pages of [data, data + size) that hold memory of their own: present and mapped by this process
+// alone, read from /proc/self/pagemap (bits 63 and 56). Pages a read maps to the shared zero page
+// are present but not exclusive, so they do not count. Counting per page, rather than reading the
+// mapping's "Rss" in /proc/self/smaps, keeps neighbours out: the kernel may merge the buffer's
+// mapping with an adjacent one whose pages come and go. -1 when pagemap cannot be read.
+long OwnPages(const std::uint8_t* data, std::size_t size)
 {
-    std::ifstream smaps("/proc/self/smaps");
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    bool inside = false;
-    for (std::string line; std::getline(smaps, line);)
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(data) / page;
+    const std::size_t count = (size + page - 1) / page;
+    std::vector<std::uint64_t> entries(count);
+    const int pagemap = open("/proc/self/pagemap", O_RDONLY);
+    const auto bytes = static_cast<ssize_t>(count * sizeof(std::uint64_t));
+    const bool read = pagemap >= 0 && pread(pagemap, entries.data(), static_cast<std::size_t>(bytes),
+                                            static_cast<off_t>(first * sizeof(std::uint64_t))) == bytes;
+    if (pagemap >= 0)
     {
-        std::uintptr_t from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " ", &from, &to) == 2 && line.find(':') > 20)
-        {
-            inside = from <= at && at < to;
-        }
-        else if (inside && line.rfind("Rss:", 0) == 0)
-        {
-            return std::strtol(line.c_str() + 4, nullptr, 10);
-        }
+        close(pagemap);
     }
-    return -1;
+    if (!read)
+    {
+        return -1;
+    }
+    constexpr std::uint64_t PRESENT = 1ull << 63;
+    constexpr std::uint64_t EXCLUSIVE = 1ull << 56;
+    return std::count_if(entries.begin(), entries.end(),
+                         [](std::uint64_t e) { return (e & PRESENT) && (e & EXCLUSIVE); });
 }
 
 bool AllZero(const ZeroedBuffer& buffer)
@@ -46,23 +51,21 @@ bool AllZero(const ZeroedBuffer& buffer)
 
 TEST(ZeroedBuffer, OnlyWrittenPagesTakeMemoryAndClearGivesThemBack)
 {
-    const auto pageKb = sysconf(_SC_PAGESIZE) / 1024;
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     ZeroedBuffer buffer(256 * page);
     ASSERT_EQ(buffer.Size(), 256 * page);
-    const long fresh = ResidentKb(buffer.Data());
-    ASSERT_GE(fresh, 0);
+    ASSERT_EQ(OwnPages(buffer.Data(), buffer.Size()), 0);
     EXPECT_TRUE(AllZero(buffer));
-    EXPECT_EQ(ResidentKb(buffer.Data()), fresh) << "reading backs no page";
+    EXPECT_EQ(OwnPages(buffer.Data(), buffer.Size()), 0) << "reading backs no page";
 
     buffer.Data()[3 * page + 7] = 200;
     buffer.Data()[200 * page] = 1;
-    EXPECT_EQ(ResidentKb(buffer.Data()), fresh + 2 * pageKb);
+    EXPECT_EQ(OwnPages(buffer.Data(), buffer.Size()), 2);
     EXPECT_EQ(buffer.Data()[3 * page + 7], 200);
 
     buffer.Clear();
     EXPECT_TRUE(AllZero(buffer));
-    EXPECT_EQ(ResidentKb(buffer.Data()), fresh);
+    EXPECT_EQ(OwnPages(buffer.Data(), buffer.Size()), 0);
 }
 
 TEST(ZeroedBuffer, MovingHandsOverTheBytes)
