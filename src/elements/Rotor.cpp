@@ -76,7 +76,9 @@ void Rotor::MountOnAxle(Rigidbody& body)
     body.SetConstraints(body.Constraints() & ~(carrier != nullptr ? FREEZE_ALL : FREEZE_ROTATION));
     if (GetGameObject().GetComponent<Joint>() == nullptr)
     {
-        // Turning about the joint's x axis (the rotor's up) is all it allows.
+        // Turning about the joint's x axis (the rotor's up) is all it allows. A plain hinge would
+        // hold it the same way, but answers the balls that strike the rotor differently, and the
+        // fan levels are tuned on this axle.
         auto* axle = GetGameObject().AddComponent<ConfigurableJoint>();
         axle->SetAxis(Vector3::Up());
         axle->SetSecondaryAxis(Vector3::Forward());

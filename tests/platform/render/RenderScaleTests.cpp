@@ -114,6 +114,76 @@ TEST_F(RenderScaleTest, OverlayStaysSharpWhileTheSceneIsDrawnSmaller)
         << "yet bilinear and FXAA keep each of its two edges within 8 pixels";
 }
 
+TEST_F(RenderScaleTest, ShadowsStayPutWhenTheSceneIsDrawnSmaller)
+{
+    // Drawn smaller, the shadow map is smaller too and fills only a corner of its texture: the
+    // shadow must still fall where the ball is, as wide as the ball.
+    auto sphere = MeshFactory::SphereWithLods(1.0f);
+    auto floor = MeshFactory::Plane(40, 40);
+    Material white;
+    LightData sun;
+    sun.direction = Vector3(0, -1, 0);
+    sun.castShadows = true;
+    CameraData camera = FrontCamera();
+    camera.position = {0, 6, -8};
+    camera.rotation = Quaternion::Euler(35, 0, 0);
+    for (float scale : {1.0f, 0.6f, 0.3f})
+    {
+        m_renderer->SetRenderScale(scale);
+        const PixelBuffer p = Shot("scale-shadow",
+                                   [&](Renderer& r)
+                                   {
+                                       r.AddCamera(camera);
+                                       r.AddLight(sun);
+                                       r.DrawMesh(*sphere, white, Matrix4x4::Translate({0, 1.5f, 0}));
+                                       r.DrawMesh(*floor, white, Matrix4x4::Identity());
+                                   });
+        ASSERT_EQ(m_renderer->Stats().renderScale, scale);
+        auto floorAt = [&](float x, float z)
+        {
+            const Vector3 s = camera.WorldToScreenPoint({x, 0, z}, WIDTH, HEIGHT);
+            return AtScreen(p, s.x, s.y).g;
+        };
+        const float open = floorAt(3.5f, 0);
+        for (const Vector3& inside : {Vector3(0, 0, 0), Vector3(0.7f, 0, 0), Vector3(-0.7f, 0, 0)})
+        {
+            EXPECT_LT(floorAt(inside.x, inside.z) / open, 0.7f)
+                << "shadowed at x " << inside.x << ", scale " << scale;
+        }
+        for (float x : {1.4f, -1.4f})
+        {
+            EXPECT_GT(floorAt(x, 0) / open, 0.9f) << "lit at x " << x << ", scale " << scale;
+        }
+    }
+}
+
+TEST_F(RenderScaleTest, WarmingTheScaledPassesLeavesNoTraceOnTheScreen)
+{
+    // While dynamic resolution is on, frames after the first also run the scaled composite once
+    // (from a black buffer) over a pixel of the screen camera's view, the bottom-left one, which
+    // the frame's own composite covers again.
+    Material white(*Shader::Find("Unlit"));
+    auto box = MeshFactory::Box();
+    CameraData camera = FrontCamera();
+    camera.backgroundColor = {0.2f, 0.5f, 0.9f, 1.0f};
+    camera.fxaa = true;
+    camera.postEffects.enabled = true;
+    auto scene = [&](Renderer& r)
+    {
+        r.AddCamera(camera);
+        r.DrawMesh(*box, white, Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler(0, 0, 30), {3, 3, 3}));
+    };
+    const PixelBuffer plain = Shot("warm-off", scene);
+    ASSERT_GT(plain.At(0, HEIGHT - 1).b, 0.3f) << "the corner shows the background";
+    m_renderer->SetDynamicResolution(true);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        const PixelBuffer warmed = Shot("warm-on", scene);
+        ASSERT_EQ(m_renderer->Stats().renderScale, 1.0f) << "no frame time was reported: full scale";
+        EXPECT_TRUE(SameIn(plain, warmed, 0, 0, WIDTH, HEIGHT)) << "frame " << frame;
+    }
+}
+
 TEST_F(RenderScaleTest, ScaleThatLeavesNoPixelFallsBackToFullResolutionWithOneLine)
 {
     LogCapture log;

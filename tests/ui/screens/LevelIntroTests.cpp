@@ -9,10 +9,12 @@
 #include "game/SRScenes.h"
 #include "level/Level.h"
 #include "platform/core/Time.h"
+#include "platform/device/Screen.h"
 #include "platform/i18n/Localization.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
 #include "ui/UIController.h"
@@ -21,12 +23,14 @@
 #include "ui/screens/InteractiveElementButton.h"
 #include "ui/screens/LevelIntroScreen.h"
 #include "ui/screens/PauseScreen.h"
+#include "util/SceneObjectExtension.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string_view>
 
 namespace tw
 {
@@ -148,6 +152,45 @@ TEST_F(LevelIntroTest, BackDuringTheOpeningLeavesForTheLevelSelectAndTheSceneSti
     EXPECT_EQ(uiController->CurrentScreen(), ScreenType::LevelSelect);
     EXPECT_NE(game->CurrentLevel(), nullptr) << "the level's scene was loaded all the same";
     EXPECT_FALSE(game->CurrentLevel()->Running());
+}
+
+// Once the intro has come in, its controls and the level's name box lie apart on every screen
+// shape (the circle tucks behind the name box by design); the AR toggle counts where it would
+// show, whether or not this machine offers AR.
+TEST_F(LevelIntroTest, TheIntrosControlsAndItsNameBoxNeverOverlapAtAnySize)
+{
+    struct Size
+    {
+        int width, height;
+    };
+    game->FadeUIAndGotoLevelIntro(firstLevel);
+    Run(1.05f + 0.6f + 2.1f);
+    ASSERT_EQ(uiController->CurrentScreen(), ScreenType::LevelIntro);
+    GameObject& intro = Intro()->GetGameObject();
+    const char* parts[] = {"Start", "ARMode", "TextBox", "Back", "Circle"};
+    for (const Size size : {Size{844, 390}, Size{390, 844}, Size{1024, 768}, Size{1280, 720}})
+    {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        Screen::SetSize(size.width, size.height);
+        Run(0.1f);
+        for (size_t i = 0; i < std::size(parts); ++i)
+        {
+            for (size_t j = i + 1; j < std::size(parts); ++j)
+            {
+                if (std::string_view(parts[i]) == "TextBox" && std::string_view(parts[j]) == "Circle")
+                {
+                    continue;
+                }
+                const GameObject* a = SceneObjectExtension::FindChild(intro, parts[i], true);
+                const GameObject* b = SceneObjectExtension::FindChild(intro, parts[j], true);
+                ASSERT_TRUE(a && b) << parts[i] << ", " << parts[j];
+                EXPECT_FALSE(a->GetComponent<RectTransform>()->WorldRect().Overlaps(
+                    b->GetComponent<RectTransform>()->WorldRect()))
+                    << parts[i] << " overlaps " << parts[j];
+            }
+        }
+    }
+    Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
 }
 
 // A level whose scene holds nothing yet (an area still being built): no start is offered, the
