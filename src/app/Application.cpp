@@ -38,7 +38,9 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenService.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UISystem.h"
+#include "platform/video/VideoEncoderProbe.h"
 #include "platform/video/VideoRecordingPlatform.h"
 #include "services/DeepLinks.h"
 #include "services/DisableAnalyticsAtStartup.h"
@@ -52,6 +54,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 namespace tw
 {
@@ -75,7 +78,7 @@ void Application::RequestQuit()
     s_quitRequested = true;
 }
 
-bool Application::Initialise()
+bool Application::InitialiseProcess()
 {
     if (!m_options.logLevel.empty())
     {
@@ -98,6 +101,11 @@ bool Application::Initialise()
         }
         SettingsStore::Install(SettingsStore::Open(dataDir / SettingsStore::FILE_NAME));
     }
+    return true;
+}
+
+bool Application::InitialiseGame()
+{
     // The local game-services provider keeps its achievements beside the settings.
     const std::filesystem::path& storePath = SettingsStore::Current().Path();
     GameServicesPlatform::Install(std::make_unique<LocalGameServicesPlatform>(
@@ -270,8 +278,10 @@ bool Application::LoadFirstScene()
 
 bool Application::SetUpRecording()
 {
-    // FFmpeg loads on the recorder's own thread; until then (and for good without an encoder)
-    // recording reads as unavailable.
+    // The recorder's own thread asks a child of this binary which encoder FFmpeg offers, so the
+    // game maps FFmpeg only once a clip is recorded; until the answer (and for good without an
+    // encoder) recording reads as unavailable.
+    VideoEncoderProbe::SetProgram("/proc/self/exe");
     auto recorder = std::make_unique<VideoRecordingPlatform>(DataDirectory::Get());
     m_recorder = recorder.get();
     RecordingPlatform::Install(std::move(recorder));
@@ -489,10 +499,43 @@ void Application::Shutdown()
     Log::CloseFile();
 }
 
+bool Application::Initialise()
+{
+    if (!InitialiseProcess())
+    {
+        return false;
+    }
+    if (m_options.headless)
+    {
+        return InitialiseGame();
+    }
+    // Opening the window and its GL context is the longest step of the start and needs the main
+    // thread; the game is built meanwhile on a worker, which also decodes the UI's sprite atlas
+    // for the first frame. The atlas goes first: the GL driver's libraries load on the main thread
+    // meanwhile, and the sound device's set-up waits for the dynamic loader until they have. The
+    // main thread touches nothing of the game before the join.
+    const bool storedFullscreen = WindowFrontEnd::StoredFullscreen();
+    bool built = false;
+    std::thread builder(
+        [this, &built]
+        {
+            SpriteAtlas::Shared();
+            built = InitialiseGame();
+        });
+    m_frontEnd = WindowFrontEnd::Create(m_options, storedFullscreen);
+    builder.join();
+    if (built && m_frontEnd)
+    {
+        m_frontEnd->AttachTo(*m_world);
+    }
+    return built;
+}
+
 int Application::Run()
 {
     if (!Initialise())
     {
+        m_frontEnd.reset();
         return 1;
     }
     if (m_options.headless && !m_options.screenshot.empty())
@@ -504,7 +547,6 @@ int Application::Run()
     }
     if (!m_options.headless)
     {
-        m_frontEnd = WindowFrontEnd::Create(m_options, *m_world);
         if (!m_frontEnd)
         {
             Shutdown();

@@ -43,6 +43,10 @@ public:
     static void RequestQuit();
 
 private:
+    // The data folder, the log file and the settings store: what the window needs first.
+    bool InitialiseProcess();
+    // The game: tables, the world and its systems (on a worker while a window opens).
+    bool InitialiseGame();
     bool Initialise();
     bool SetUpReplay();
     bool LoadFirstScene();

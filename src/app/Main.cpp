@@ -4,11 +4,28 @@
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/video/VideoEncoderProbe.h"
 
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <string_view>
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // Blocks of 128 KB and more get pages of their own, which go back to the system when freed.
+    // By default the threshold rises to the largest block freed so far: once the start has freed
+    // a decoded image, later blocks of that size come from the heap, whose freed middle is never
+    // handed back (some 20 MB of a level's run sat free in it).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+    // The game asks its own binary, in a child process, which video encoder FFmpeg offers.
+    if (argc == 2 && std::string_view(argv[1]) == tw::VideoEncoderProbe::FLAG)
+    {
+        return tw::VideoEncoderProbe::Answer();
+    }
     const tw::CommandLineResult parsed =
         tw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())

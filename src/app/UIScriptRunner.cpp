@@ -57,7 +57,10 @@ void UIScriptRunner::BeginFrame(World& world)
     {
         return;
     }
-    const float dt = world.Clock().unscaledDeltaTime;
+    // The frame that ended since the last step ran: its time is what the game has lived through
+    // (tweens and timers advance late in a frame, after this one's steps). Counting the frame that
+    // is only starting would end a wait up to a frame early, by a long frame on a loaded machine.
+    const float dt = std::exchange(m_endedFrameTime, 0.0f);
     if (!m_booted)
     {
         // The first step starts a frame later, against the UI as that frame drew it.
@@ -92,8 +95,9 @@ void UIScriptRunner::BeginFrame(World& world)
     Finish(0, Concat("ui-script ok ", m_script.Steps().size(), " steps"));
 }
 
-void UIScriptRunner::EndOfFrame(World&)
+void UIScriptRunner::EndOfFrame(World& world)
 {
+    m_endedFrameTime += world.Clock().unscaledDeltaTime;
     if (m_pendingScreenshot.empty() || m_finished)
     {
         return;
@@ -144,7 +148,7 @@ void UIScriptRunner::Finish(int exitCode, std::string line)
 }
 
 UIScriptRunner::Outcome UIScriptRunner::RunWaitFor(bool reached, const UIScript::Step& step, const char* what,
-                                                   float dt)
+                                                   float dt, const UIController& ui)
 {
     if (reached)
     {
@@ -153,9 +157,31 @@ UIScriptRunner::Outcome UIScriptRunner::RunWaitFor(bool reached, const UIScript:
     m_stepElapsed += dt;
     if (m_stepElapsed > step.seconds + TIME_EPSILON)
     {
-        return Fail(Concat("timed out after ", step.seconds, " s waiting for ", what, " ", step.text));
+        return Fail(Concat("timed out after ", step.seconds, " s waiting for ", what, " ", step.text, " (",
+                           DescribeUI(ui), ")"));
     }
     return Outcome::Waiting;
+}
+
+std::string UIScriptRunner::DescribeUI(const UIController& ui)
+{
+    const UIController::ScreenType screen = ui.CurrentScreen();
+    std::string seen = screen == UIController::ScreenType::NumScreens
+                           ? std::string("no screen is shown")
+                           : Concat("the screen is ", UIController::ScreenTypeName(screen));
+    const Popups* popups = ui.GetPopups();
+    seen += popups && popups->Showing()
+                ? Concat(", the popup ", Popups::TypeName(popups->CurrentType()), " shows")
+                : std::string(", no popup shows");
+    if (ui.FadeRunning())
+    {
+        seen += ", a screen fade is under way";
+    }
+    if (ui.FadePanelIsVisible())
+    {
+        seen += Concat(", the fade panel is at alpha ", ui.FadePanelAlpha());
+    }
+    return seen;
 }
 
 UIScriptRunner::Outcome UIScriptRunner::Run(World& world, const UIScript::Step& step, float dt)
@@ -173,13 +199,13 @@ UIScriptRunner::Outcome UIScriptRunner::Run(World& world, const UIScript::Step& 
         m_stepElapsed += dt;
         return m_stepElapsed + TIME_EPSILON >= step.seconds ? Outcome::Done : Outcome::Waiting;
     case Command::WaitScreen:
-        return RunWaitFor(static_cast<int>(ui->CurrentScreen()) == step.value, step, "the screen", dt);
+        return RunWaitFor(static_cast<int>(ui->CurrentScreen()) == step.value, step, "the screen", dt, *ui);
     case Command::WaitPopup:
     {
         const Popups* popups = ui->GetPopups();
         const bool showing =
             popups && popups->Showing() && static_cast<int>(popups->CurrentType()) == step.value;
-        return RunWaitFor(showing, step, "the popup", dt);
+        return RunWaitFor(showing, step, "the popup", dt, *ui);
     }
     case Command::Click:
     case Command::ClickText:

@@ -30,13 +30,15 @@ class UIController;
 // press) first waits until its target has stopped moving: the pointer goes down once the target's
 // centre is where it was a frame before, so a popup still sliding in is clicked where it comes to
 // rest, never left behind by the release; a target still moving after SETTLE_TIMEOUT fails the line. Waits
-// count the frames' unscaled time (the run's own clock: --dt headless, real frame time in a window), so they
-// also pass while the game is paused. A screenshot is taken at the end of its frame, after the frame was
-// drawn.
+// count the unscaled time of the frames that have ended (the run's own clock: --dt headless, real frame
+// time in a window), so they also pass while the game is paused, and a step after `wait S` sees S seconds
+// of tweens and timers run however long the frames took. A screenshot is taken at the end of its frame,
+// after the frame was drawn.
 //
 // Output, one line each: "ui-script screenshot FILE" per picture taken, the dump (its first line
 // "ui-script dump of <root>", then an indented line per active object), and at the end
-// "ui-script ok <N> steps", or at the first failing step "ui-script failed at line <n>: <why>",
+// "ui-script ok <N> steps", or at the first failing step "ui-script failed at line <n>: <why>" (a
+// wait that ran out says what it saw: the screen, the popup, a screen fade under way),
 // after which nothing more runs. The owner reads Finished and ExitCode
 // after every frame and ends the run.
 class UIScriptRunner : public WorldSystem
@@ -70,6 +72,8 @@ public:
 
     // Lines "path [clickable] \"text\"" for every active object below the UI root, depth first.
     static std::string DumpTree(const GameObject& uiRoot);
+    // What a wait that ran out saw: the screen, the popup, a screen fade under way.
+    static std::string DescribeUI(const UIController& ui);
 
 private:
     enum class Outcome
@@ -84,7 +88,8 @@ private:
     Outcome Fail(std::string why);
     Outcome RunClick(World& world, const UIScript::Step& step, float dt);
     Outcome RunKey(const UIScript::Step& step);
-    Outcome RunWaitFor(bool reached, const UIScript::Step& step, const char* what, float dt);
+    Outcome RunWaitFor(bool reached, const UIScript::Step& step, const char* what, float dt,
+                       const UIController& ui);
     void Finish(int exitCode, std::string line);
     UIController* Controller(World& world) const;
 
@@ -95,9 +100,10 @@ private:
     Ready m_ready;
     size_t m_next = 0; // the step running or about to start
     bool m_stepStarted = false;
-    int m_stepPhase = 0;     // progress of a multi-frame step
-    float m_stepElapsed = 0; // unscaled seconds since the step started
-    Vector2 m_pointer;       // a click's target centre last frame, then where its pointer went down
+    int m_stepPhase = 0;        // progress of a multi-frame step
+    float m_stepElapsed = 0;    // unscaled seconds since the step started
+    float m_endedFrameTime = 0; // unscaled seconds of the frames ended since the last BeginFrame
+    Vector2 m_pointer;          // a click's target centre last frame, then where its pointer went down
     std::string m_pendingScreenshot;
     float m_bootElapsed = 0;
     bool m_booted = false;

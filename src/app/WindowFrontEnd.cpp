@@ -23,7 +23,7 @@
 namespace tw
 {
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options, World& world)
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options, bool storedFullscreen)
 {
     WindowSettings settings;
     if (options.width > 0)
@@ -32,7 +32,6 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options
         settings.height = options.height;
     }
     // The command line wins over the player's stored choice.
-    const bool storedFullscreen = SettingsStore::Current().GetInt(SettingsPopup::FULLSCREEN_KEY, 0) == 1;
     const bool fullscreen = options.windowMode == AppOptions::WindowMode::Fullscreen ||
                             (options.windowMode == AppOptions::WindowMode::Default && storedFullscreen);
     settings.mode = fullscreen ? WindowMode::DesktopFullscreen : WindowMode::Windowed;
@@ -57,14 +56,10 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options
         return nullptr;
     }
     std::unique_ptr<WindowFrontEnd> frontEnd(new WindowFrontEnd());
-    frontEnd->m_world = &world;
     frontEnd->m_window = std::move(window);
     frontEnd->m_renderer = std::make_unique<Renderer>(std::move(backend));
     frontEnd->m_renderer->SetScreenSize(frontEnd->m_window->Width(), frontEnd->m_window->Height());
-    // Screenshot runs keep every pixel reproducible; play holds its frame rate by the render scale.
-    frontEnd->m_renderer->SetDynamicResolution(options.screenshot.empty());
-    frontEnd->m_renderSystem = std::make_unique<RenderSystem>(*frontEnd->m_renderer);
-    world.AddSystem(frontEnd->m_renderSystem.get());
+    frontEnd->m_dynamicResolution = options.screenshot.empty();
     frontEnd->m_developerPanel = std::make_unique<DeveloperPanel>(
         frontEnd->m_window->NativeHandle(), SDL_GL_GetCurrentContext(), frontEnd->m_renderer.get());
     frontEnd->m_developerPanel->SetOpen(options.developerPanel);
@@ -85,6 +80,21 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(const AppOptions& options
                                    { return SDL_OpenURL(std::string(url).c_str()) == 0; });
     }
     return frontEnd;
+}
+
+bool WindowFrontEnd::StoredFullscreen()
+{
+    return SettingsStore::Current().GetInt(SettingsPopup::FULLSCREEN_KEY, 0) == 1;
+}
+
+void WindowFrontEnd::AttachTo(World& world)
+{
+    m_world = &world;
+    // Screenshot runs keep every pixel reproducible; play holds its frame rate by the render scale
+    // (whose range the quality settings give).
+    m_renderer->SetDynamicResolution(m_dynamicResolution);
+    m_renderSystem = std::make_unique<RenderSystem>(*m_renderer);
+    world.AddSystem(m_renderSystem.get());
 }
 
 WindowFrontEnd::~WindowFrontEnd()

@@ -30,7 +30,15 @@ public:
     using EventHandler = std::function<void(const SDL_Event&)>;
 
     // Null when no window can be opened; the reason has been written as one line to stderr.
-    static std::unique_ptr<WindowFrontEnd> Create(const AppOptions& options, World& world);
+    // `storedFullscreen` is the player's stored window mode (the command line wins over it). It
+    // touches no game state, so the game can be built on another thread meanwhile; AttachTo then
+    // joins the two.
+    static std::unique_ptr<WindowFrontEnd> Create(const AppOptions& options, bool storedFullscreen);
+    // The player's stored window mode.
+    static bool StoredFullscreen();
+    // The world whose frames it renders and whose components hear of focus and pause. Once,
+    // before the first frame.
+    void AttachTo(World& world);
     ~WindowFrontEnd();
 
     using ResizeHandler =
@@ -68,6 +76,7 @@ private:
     void FeedRecorder();
 
     World* m_world = nullptr;
+    bool m_dynamicResolution = false; // from AttachTo on
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<RenderSystem> m_renderSystem;

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -16,15 +17,22 @@ namespace tw
 
 namespace
 {
+constexpr std::uint32_t START_ANGLE_SEED = 0x2545F491u;
 // Where each rotor's first swoop falls only staggers the sounds of several fans; a small
 // generator of our own keeps runs repeatable.
+std::uint32_t s_startAngleState = START_ANGLE_SEED;
+
 float NextStartAngle()
 {
-    static std::uint32_t s_state = 0x2545F491u;
-    s_state = s_state * 1664525u + 1013904223u;
-    return static_cast<float>(s_state >> 8) / static_cast<float>(1u << 24) * 180.0f;
+    s_startAngleState = s_startAngleState * 1664525u + 1013904223u;
+    return static_cast<float>(s_startAngleState >> 8) / static_cast<float>(1u << 24) * 180.0f;
 }
 } // namespace
+
+void Rotor::ResetStatics()
+{
+    s_startAngleState = START_ANGLE_SEED;
+}
 
 Rigidbody* Rotor::RigidBody() const
 {
@@ -55,9 +63,17 @@ void Rotor::Awake()
 
 void Rotor::MountOnAxle(Rigidbody& body)
 {
-    // Rotation freezes name world axes, so they only fit a rotor that stands upright; the axle
-    // holds any rotor to its own up axis instead, whichever way its fan faces.
-    body.SetConstraints(body.Constraints() & ~FREEZE_ROTATION);
+    // The axle is held by the body that carries the rotor (a fan that moves has one), so the rotor
+    // goes wherever its fan goes; a rotor that nothing carries turns in the world.
+    Rigidbody* carrier = nullptr;
+    if (const Transform* parent = GetTransform().Parent())
+    {
+        carrier = parent->GetGameObject().GetComponentInParent<Rigidbody>();
+    }
+    // Freezes name world axes. Rotation freezes only fit a rotor that stands upright and position
+    // freezes only one that stays where it is; the axle holds the rotor to its own up axis
+    // instead, whichever way its fan faces and wherever it goes.
+    body.SetConstraints(body.Constraints() & ~(carrier != nullptr ? FREEZE_ALL : FREEZE_ROTATION));
     if (GetGameObject().GetComponent<Joint>() == nullptr)
     {
         // Turning about the joint's x axis (the rotor's up) is all it allows.
@@ -66,6 +82,7 @@ void Rotor::MountOnAxle(Rigidbody& body)
         axle->SetSecondaryAxis(Vector3::Forward());
         axle->SetLinearMotion(JointMotion::Locked, JointMotion::Locked, JointMotion::Locked);
         axle->SetAngularMotion(JointMotion::Free, JointMotion::Locked, JointMotion::Locked);
+        axle->SetConnectedBody(carrier);
     }
 }
 

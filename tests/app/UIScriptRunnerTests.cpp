@@ -4,14 +4,17 @@
 #include "platform/tween/TweenService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/LogCapture.h"
 #include "ui/UIController.h"
 #include "ui/UITestWorld.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw
@@ -186,9 +189,12 @@ TEST(UIScriptRunner, TheFirstFailingLineEndsTheRunWithItsReason)
          "HUDScreen/Cover"},
         {"click-text Continue\n", "ui-script failed at line 1: no active clickable shows \"Continue\""},
         {"wait-screen Pause 0.5\n",
-         "ui-script failed at line 1: timed out after 0.5 s waiting for the screen Pause"},
-        {"wait-popup Settings 0.25\n",
-         "ui-script failed at line 1: timed out after 0.25 s waiting for the popup Settings"},
+         "ui-script failed at line 1: timed out after 0.5 s waiting for the screen "
+         "Pause (no screen is shown, no popup shows)"},
+        {"wait 0.1\nwait-popup Settings 0.25\n",
+         "ui-script failed at line 2: timed out after 0.25 s waiting for the popup Settings (the screen is "
+         "HUD, "
+         "no popup shows, a screen fade is under way, the fade panel is at alpha "},
         {"expect-text HUDScreen/Label 1:00\n",
          "ui-script failed at line 1: no text under HUDScreen/Label contains \"1:00\" (found \"Time 0:59\")"},
         {"expect-text HUDScreen/Covered 1:00\n",
@@ -199,11 +205,49 @@ TEST(UIScriptRunner, TheFirstFailingLineEndsTheRunWithItsReason)
     {
         SCOPED_TRACE(c.script);
         ScriptHarness h(c.script);
+        if (std::string_view(c.script).find("wait-popup") != std::string_view::npos)
+        {
+            h.ui->ShowScreen(UIController::ScreenType::HUD);
+            h.ui->FadeDownUI(nullptr, 5.0f); // still on its way when the wait runs out
+        }
         const std::string last = h.Run();
         EXPECT_EQ(last.substr(0, std::string(c.line).size()), c.line) << "got: " << last;
         EXPECT_TRUE(h.runner->Finished());
         EXPECT_EQ(h.runner->ExitCode(), 1);
         EXPECT_EQ(h.clicks, 0);
+    }
+}
+
+// A wait ends once the game has run its length: whatever the frames' lengths, the step after it
+// sees a tween of that length (the UI's fades, say) done. On a loaded machine one long frame
+// must not end the wait while the game is still a frame behind it.
+TEST(UIScriptRunner, AStepAfterAWaitSeesTheWholeWaitRunByTheGame)
+{
+    struct Case
+    {
+        const char* frames;
+        std::vector<float> times;
+    };
+    const Case cases[] = {
+        {"even", {ScriptHarness::FRAME}},
+        {"a long frame at the end", {0.016f, 0.016f, 0.3f, 0.65f}},
+        {"long frames throughout", {0.5f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.frames);
+        ScriptHarness h("wait 1\nexpect-text HUDScreen/Label 1:00\n");
+        Text* label = h.world.Find("Label")->GetComponent<Text>();
+        float shown = 0.0f;
+        TweenService::Instance()
+            .To([&shown] { return shown; }, [&shown](float value) { shown = value; }, 1.0f, 1.0f)
+            .SetUpdate(UpdateType::Real)
+            .OnComplete([label] { label->SetText("Time 1:00"); });
+        for (size_t frame = 0; frame < 200 && !h.runner->Finished(); ++frame)
+        {
+            h.world.Step(c.times[std::min(frame, c.times.size() - 1)]);
+        }
+        EXPECT_EQ(h.output.empty() ? std::string() : h.output.back(), "ui-script ok 2 steps");
     }
 }
 

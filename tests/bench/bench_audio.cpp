@@ -4,6 +4,7 @@
 //   audio_mix_cpu_ratio          CPU seconds to mix one second of audio (goal < 0.02)
 //   audio_allocations_per_frame  allocations per frame in steady state (goal 0)
 
+#include "bench/support/CpuClock.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/OpenALAudioBackend.h"
 #include "platform/core/Log.h"
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
@@ -69,13 +69,6 @@ namespace
 constexpr int RATE = 44100;
 constexpr int FRAME_SAMPLES = RATE / 60;
 constexpr int GROUPS = 8;
-
-double CpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
 
 // A soft two-partial tone; half the clips at 22.05 kHz so the mixer resamples them too.
 tw::AudioClip Tone(double hz, int sampleRate, double seconds, int channels = 1)
@@ -186,13 +179,13 @@ int main()
 
     constexpr int MIX_SECONDS = 10;
     int busy = 0;
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = tw::bench::ProcessCpuSeconds();
     for (int i = 0; i < MIX_SECONDS * 60; ++i)
     {
         level.Frame();
         busy += level.audio->ActiveVoiceCount();
     }
-    const double cpu = CpuSeconds() - cpuStart;
+    const double cpu = tw::bench::ProcessCpuSeconds() - cpuStart;
     std::printf("audio_mix_cpu_ratio %.5f\n", cpu / MIX_SECONDS);
     std::printf("audio_mix_mean_busy_voices %.1f\n", static_cast<double>(busy) / (MIX_SECONDS * 60));
 

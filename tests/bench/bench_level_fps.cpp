@@ -37,6 +37,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "balls/BallController.h"
+#include "bench/support/CpuClock.h"
 #include "game/GameController.h"
 #include "level/Level.h"
 #include "platform/core/Event.h"
@@ -60,7 +61,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -76,18 +76,6 @@ constexpr int WINDOW_FRAMES = 60;  // one second of play at the replay's fixed 1
 constexpr int WARM_UP_FRAMES = 60; // full-scale frames before the window: render targets, caches
 constexpr float SEEK_RENDER_SCALE = 0.05f;
 constexpr std::string_view REPLAY_EXTENSION = ".replay.json";
-
-// Processor time of the process, over every thread (the rasteriser's too).
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& tv)
-    {
-        return static_cast<double>(tv.tv_sec) + tv.tv_usec * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 std::vector<std::string> ShippedLevels(const fs::path& replays)
 {
@@ -326,7 +314,7 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
             {
                 glFinish();
                 windowStart = Clock::now();
-                cpuStart = CpuSeconds();
+                cpuStart = tw::bench::ProcessCpuSeconds();
                 content.CountSources(world);
                 // The hook runs before the frame is drawn: the query spans the window's 60 frames.
                 if (epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
@@ -352,7 +340,7 @@ int MeasureLevel(const std::string& level, const fs::path& replays, const fs::pa
                 }
                 glFinish();
                 seconds = std::chrono::duration<double>(Clock::now() - windowStart).count();
-                cpuSeconds = CpuSeconds() - cpuStart;
+                cpuSeconds = tw::bench::ProcessCpuSeconds() - cpuStart;
                 if (fragmentQuery != 0)
                 {
                     GLuint64 fragments = 0;

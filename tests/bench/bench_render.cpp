@@ -26,12 +26,19 @@
 //                                  other work shares those CPUs; below 33 ms is what 60 frames a
 //                                  second on two CPUs asks for
 //   render_allocations_per_frame   heap allocations per steady-state frame (goal 0)
+//   render_scale_drop_allocations  heap allocations over the frames in which dynamic resolution
+//                                  first lowers the scale, step by step, from 1 to the preset's
+//                                  least (goal 0: nothing is built in play); -1 when it never got
+//                                  there
 //   render_triangles_per_frame     triangles and draw calls of the first frame (shadow pass and
 //   render_draw_calls_per_frame    camera), for reading the others
 //   recording_frame_cost_ratio     frame time of the same scene while the desktop recorder makes a
 //                                  clip of it (read-back ring, encoder thread) over the frame time
 //                                  without, measured in alternating blocks (goal <= 1.15)
 //   recording_allocations_per_frame heap allocations per steady-state frame while recording (goal 0)
+//
+// `bench_render --shot FILE [PRESET] [SCALE]` writes one picture of the scene instead, drawn with
+// that preset at that fixed render scale, for looking at what a renderer change did.
 
 #include "platform/core/ProcessClock.h"
 #include "platform/render/GLFrameReadback.h"
@@ -43,6 +50,7 @@
 #include "platform/render/Window.h"
 #include "platform/video/VideoRecordingPlatform.h"
 #include "support/AllocationCounter.h"
+#include "support/CpuClock.h"
 
 #include <chrono>
 #include <cmath>
@@ -52,7 +60,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -177,8 +184,9 @@ struct Scene
     }
 };
 
-// Draws one frame and tells the renderer how long it took (dynamic resolution reads that).
-void Frame(Renderer& renderer, Window& window, Scene& scene, float t)
+// Draws one frame and tells the renderer how long it took (dynamic resolution reads that), or
+// `reportedSeconds` when given.
+void Frame(Renderer& renderer, Window& window, Scene& scene, float t, float reportedSeconds = -1.0f)
 {
     const auto start = Clock::now();
     scene.Animate(t);
@@ -187,18 +195,32 @@ void Frame(Renderer& renderer, Window& window, Scene& scene, float t)
     renderer.EndFrame();
     window.SwapBuffers();
     glFinish();
-    renderer.ReportFrameTime(std::chrono::duration<float>(Clock::now() - start).count(), 60);
+    const float seconds = std::chrono::duration<float>(Clock::now() - start).count();
+    renderer.ReportFrameTime(reportedSeconds >= 0.0f ? reportedSeconds : seconds, 60);
 }
 
-double CpuSeconds()
+// Heap allocations while dynamic resolution takes the "Beautiful" scene from scale 1 down to the
+// preset's least, a step at a time, as on a machine that falls behind: the frames that first draw
+// at each scale, which must build nothing new. Dynamic resolution is on for a few frames at full
+// scale first, as at the start of play.
+std::uint64_t ScaleDropAllocations(Renderer& renderer, Window& window, Scene& scene, float& t)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& tv)
+    QualitySettings::SetQualityLevel("Beautiful");
+    renderer.SetDynamicResolution(false);
+    renderer.SetDynamicResolution(true);
+    for (int i = 0; i < 10; ++i)
     {
-        return static_cast<double>(tv.tv_sec) + tv.tv_usec * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        Frame(renderer, window, scene, t += 1.0f / 60.0f, 0.5f / 60.0f);
+    }
+    const std::uint64_t before = bench::AllocationCount();
+    const float least = QualitySettings::Current().minRenderScale;
+    for (int i = 0; i < 600 && renderer.Stats().renderScale > least + 0.001f; ++i)
+    {
+        Frame(renderer, window, scene, t += 1.0f / 60.0f, 1.1f / 60.0f); // a tenth over budget
+    }
+    const std::uint64_t allocations = bench::AllocationCount() - before;
+    renderer.SetDynamicResolution(false);
+    return renderer.Stats().renderScale <= least + 0.001f ? allocations : ~0ull;
 }
 
 struct Speed
@@ -215,7 +237,7 @@ Speed MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* p
         Frame(renderer, window, scene, t += 1.0f / 60.0f);
     }
     int frames = 0;
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = bench::ProcessCpuSeconds();
     const auto start = Clock::now();
     double seconds = 0.0;
     while (seconds < 3.0)
@@ -224,7 +246,7 @@ Speed MeasureFps(Renderer& renderer, Window& window, Scene& scene, const char* p
         ++frames;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    return {frames / seconds, (CpuSeconds() - cpuStart) * 1000.0 / frames};
+    return {frames / seconds, (bench::ProcessCpuSeconds() - cpuStart) * 1000.0 / frames};
 }
 
 // The two-core run, in a child process started with LP_NUM_THREADS=2 on two CPUs: prints the frame
@@ -379,7 +401,8 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const bool firstFrameOnly = argc > 1 && std::string_view(argv[1]) == "--first-frame";
     const bool twoCores = argc > 1 && std::string_view(argv[1]) == "--two-cores";
-    if (!firstFrameOnly && !twoCores)
+    const bool shotOnly = argc > 2 && std::string_view(argv[1]) == "--shot";
+    if (!firstFrameOnly && !twoCores && !shotOnly)
     {
         const double cold = FirstFrameOfChild(true);
         FirstFrameOfChild(false); // fills the shader cache
@@ -418,6 +441,17 @@ int main(int argc, char** argv)
         {
             return TwoCores(renderer, *window, scene);
         }
+        if (shotOnly)
+        {
+            QualitySettings::SetQualityLevel(argc > 3 ? argv[3] : "Beautiful");
+            renderer.SetRenderScale(argc > 4 ? std::strtof(argv[4], nullptr) : 1.0f);
+            for (int i = 0; i < 3; ++i)
+            {
+                Frame(renderer, *window, scene, t);
+            }
+            PixelBuffer pixels;
+            return renderer.ReadPixels(pixels) && pixels.WritePng(argv[2]) ? 0 : 1;
+        }
 
         const RenderStats& stats = renderer.Stats();
         std::printf("render_triangles_per_frame %lld\n", stats.triangles);
@@ -444,6 +478,10 @@ int main(int argc, char** argv)
         }
         const std::uint64_t allocations = bench::AllocationCount() - before;
         std::printf("render_allocations_per_frame %g\n", static_cast<double>(allocations) / FRAMES);
+        const std::uint64_t dropAllocations = ScaleDropAllocations(renderer, *window, scene, t);
+        std::printf("render_scale_drop_allocations %lld\n",
+                    dropAllocations == ~0ull ? -1LL : static_cast<long long>(dropAllocations));
+        renderer.SetRenderScale(1.0f);
         MeasureRecording(renderer, *window, scene, t);
         if (const char* shot = std::getenv("TW_RENDER_BENCH_SHOT"))
         {

@@ -19,6 +19,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -170,25 +171,63 @@ TEST_F(MovingElementTest, EachKindAddsItsForceOrTorqueEveryStep)
     }
 }
 
+// The stops count from the pose the flipper was placed in, whichever way it is turned, and it
+// only ever swings about its own hinge axis.
 TEST_F(MovingElementTest, FlipperRestsAgainstItsStopAndFlipsToTheOther)
 {
-    Build(R"({"objects": [{"id": 1, "name": "Flipper", "components": [
+    struct Case
+    {
+        const char* name;
+        Vector3 rotation;
+    };
+    const Case cases[] = {
+        {"upright", {0, 0, 0}},
+        {"turned about its hinge axis", {0, 0, 25}},
+        {"tilted", {30, 0, 0}},
+        {"oblique", {20, -30, 15}},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        char pose[96];
+        std::snprintf(pose, sizeof pose, R"("position": [%g, 0, 0], "rotation": [%g, %g, %g])", x,
+                      c.rotation.x, c.rotation.y, c.rotation.z);
+        x += 10.0f;
+        Build((R"({"objects": [{"id": 1, "name": "Flipper", )" + std::string(pose) + R"(, "components": [
         {"id": 2, "type": "Rigidbody", "fields": {"m_useGravity": false}},
         {"id": 3, "type": "BoxCollider", "fields": {"m_center": [1, 0, 0], "m_size": [2, 0.3, 0.5]}},
         {"id": 4, "type": "HingeJoint", "fields": {"m_axis": [0, 0, 1], "m_useLimits": true,
                                                    "m_limits": {"min": -30, "max": 30}}},
-        {"id": 5, "type": "Flipper", "fields": {"m_elementType": "Red", "m_rotationForce": 200}}]}]})");
-    const HingeJoint& hinge = *Find<HingeJoint>("Flipper");
-    Run(1.0f);
-    EXPECT_NEAR(hinge.Angle(), -30.0f, 1.5f) << "released, it keeps pressing against its rest stop";
-    controller->Pressed(Type::Red);
-    EXPECT_EQ(TakePlays(), std::vector<std::string>{"Flipper"});
-    Run(0.5f);
-    EXPECT_NEAR(hinge.Angle(), 30.0f, 1.5f);
-    controller->Released(Type::Red);
-    EXPECT_TRUE(TakePlays().empty()) << "a release is silent";
-    Run(1.0f);
-    EXPECT_NEAR(hinge.Angle(), -30.0f, 1.5f);
+        {"id": 5, "type": "Flipper", "fields": {"m_elementType": "Red", "m_rotationForce": 200}}]}]})")
+                  .c_str());
+        const HingeJoint& hinge = *Find<HingeJoint>("Flipper");
+        const Transform& t = world.Find("Flipper")->GetTransform();
+        const Quaternion rest = Quaternion::Euler(c.rotation);
+        const Vector3 pivot = t.Position();
+        // Where the flipper should be at its hinge's present angle: turned about its own axis only.
+        auto expectOnItsHinge = [&](const char* when)
+        {
+            const Quaternion expected =
+                Quaternion::AngleAxis(hinge.Angle(), rest * Vector3::Forward()) * rest;
+            EXPECT_LT(Quaternion::Angle(t.Rotation(), expected), 1.0f) << c.name << ", " << when;
+            EXPECT_LT(Vector3::Distance(t.Position(), pivot), 0.02f) << c.name << ", " << when;
+        };
+        Run(1.0f);
+        EXPECT_NEAR(hinge.Angle(), -30.0f, 1.5f)
+            << c.name << ": released, it keeps pressing against its rest stop";
+        expectOnItsHinge("at its rest stop");
+        controller->Pressed(Type::Red);
+        EXPECT_EQ(TakePlays(), std::vector<std::string>{"Flipper"});
+        Run(0.5f);
+        EXPECT_NEAR(hinge.Angle(), 30.0f, 1.5f) << c.name;
+        expectOnItsHinge("flipped");
+        controller->Released(Type::Red);
+        EXPECT_TRUE(TakePlays().empty()) << "a release is silent";
+        Run(1.0f);
+        EXPECT_NEAR(hinge.Angle(), -30.0f, 1.5f) << c.name;
+        world.Destroy(world.Find("Flipper"));
+        Step();
+    }
 }
 
 // --- press / release behaviour -----------------------------------------------------------------
@@ -430,6 +469,94 @@ TEST_F(MovingElementTest, RotorSpinsAboutItsOwnAxisWhicheverWayTheFanFaces)
         EXPECT_LT(Vector3::Distance(rotor.Position(), rotorPosition), 1e-3f) << c.name << ": on its axle";
         controller->OnPauseToggled(false);
         world.Destroy(world.Find("Fan"));
+        Step();
+    }
+}
+
+// Moves its object's body every physics step: a kinematic one to where it travels and turns, a
+// dynamic one by setting its velocities, as elements and tweens carry things.
+class Carrier : public Component
+{
+public:
+    void FixedUpdate() override
+    {
+        auto* body = GetGameObject().GetComponent<Rigidbody>();
+        const Vector3 spin = Vector3::Forward() * (degreesPerSecond * Mathf::DEG_TO_RAD);
+        if (body->IsKinematic())
+        {
+            body->MovePosition(body->Position() + velocity * step);
+            body->MoveRotation(Quaternion::AngleAxis(degreesPerSecond * step, Vector3::Forward()) *
+                               body->Rotation());
+        }
+        else
+        {
+            body->SetVelocity(velocity);
+            body->SetAngularVelocity(spin);
+        }
+    }
+    Vector3 velocity;
+    float degreesPerSecond = 0.0f;
+    float step = 0.0f;
+};
+
+// A fan that moves takes its rotor along: the rotor stays on its axle in the fan, upright in the
+// fan's plane, and still spins up about the fan's axis.
+TEST_F(MovingElementTest, RotorRidesWithAFanThatMoves)
+{
+    struct Case
+    {
+        const char* name;
+        const char* carrierBody; // the body that moves: on the fan itself, or on the fan's parent
+        bool onParent;
+        float degreesPerSecond;
+    };
+    const Case cases[] = {
+        {"fan on a kinematic body that travels", R"("m_isKinematic": true)", false, 0.0f},
+        {"fan on a kinematic body that travels and turns", R"("m_isKinematic": true)", false, 20.0f},
+        {"fan carried by its parent's dynamic body", R"("m_useGravity": false)", true, 10.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string body =
+            R"({"id": 5, "type": "Rigidbody", "fields": {)" + std::string(c.carrierBody) + "}}";
+        const std::string fan = R"({"id": 1, "name": "Fan", "components": [
+                {"id": 2, "type": "BoxCollider", "fields": {"m_isTrigger": true, "m_size": [2, 2, 2]}},
+                {"id": 3, "type": "Fan", "fields": {"m_fanForce": 30}})" +
+                                (c.onParent ? "" : ", " + body) + R"(],
+            "children": [{"id": 10, "name": "Rotor", "position": [0, 0.5, 0], "components": [
+                {"id": 11, "type": "Rigidbody", "fields": {"m_useGravity": false, "m_constraints": 94}},
+                {"id": 12, "type": "BoxCollider", "fields": {"m_size": [2, 0.1, 0.3]}},
+                {"id": 13, "type": "Rotor", "fields": {"m_rotationForce": 40, "m_maxAngularVelocity": 8}}]}]})";
+        Build((c.onParent ? R"({"objects": [{"id": 20, "name": "Moving", "components": [)" + body +
+                                R"(], "children": [)" + fan + "]}]}"
+                          : R"({"objects": [)" + fan + "]}")
+                  .c_str());
+        GameObject& moving = *world.Find(c.onParent ? "Moving" : "Fan");
+        auto* carrier = moving.AddComponent<Carrier>();
+        carrier->velocity = {2, 0.5f, 0};
+        carrier->degreesPerSecond = c.degreesPerSecond;
+        carrier->step = STEP;
+        const Fan& fanElement = *Find<Fan>("Fan");
+        const Transform& fanTransform = fanElement.GetTransform();
+        const Rotor& rotor = *fanElement.GetRotor();
+        controller->Pressed(Type::Blue);
+        Run(1.5f);
+        EXPECT_GT(Vector3::Distance(fanTransform.Position(), Vector3::Zero()), 2.5f)
+            << c.name << ": the fan moved";
+        // A kinematic carrier's move lands at the start of a step, so the rotor may be off its axle
+        // by up to one step's travel (3.4 cm here).
+        EXPECT_LT(
+            Vector3::Distance(rotor.GetTransform().Position(), fanTransform.TransformPoint({0, 0.5f, 0})),
+            0.05f)
+            << c.name << ": on its axle in the fan";
+        EXPECT_NEAR(Vector3::Dot(rotor.GetTransform().Up(), fanTransform.Up()), 1.0f, 1e-3f)
+            << c.name << ": in the fan's plane";
+        const Vector3 spin =
+            rotor.RigidBody()->AngularVelocity() - moving.GetComponent<Rigidbody>()->AngularVelocity();
+        EXPECT_GT(Vector3::Dot(spin, fanTransform.Up()), 0.95f * 8.0f)
+            << c.name << ": spun up about the fan's axis";
+        controller->Released(Type::Blue);
+        world.Destroy(&moving);
         Step();
     }
 }

@@ -5,8 +5,10 @@
 #include "data/GameData.h"
 #include "data/LevelAreaData.h"
 #include "data/LevelData.h"
+#include "data/TutorialData.h"
 #include "game/GameController.h"
 #include "game/SRScenes.h"
+#include "platform/device/Screen.h"
 #include "platform/services/BroadcastPlatform.h"
 #include "platform/services/RecordingPlatform.h"
 #include "platform/services/SimulatedBroadcastPlatform.h"
@@ -22,8 +24,11 @@
 #include "services/VideoButtons.h"
 #include "services/VideoCameraButton.h"
 #include "support/LogCapture.h"
+#include "tutorials/Tutorials.h"
 #include "ui/UIController.h"
 #include "ui/UITestWorld.h"
+#include "ui/UITreeQuery.h"
+#include "ui/screens/LevelIntroScreen.h"
 #include "ui/screens/PauseScreen.h"
 #include "util/SceneObjectExtension.h"
 
@@ -39,10 +44,12 @@ using ScreenType = UIController::ScreenType;
 class VideoPanelTest : public ::testing::Test
 {
 protected:
-    // Boots the game over the given layers (null: the platform cannot) and opens the first
-    // level's intro until its controls are in.
+    // Boots the game over the given layers (null: the platform cannot) and opens the intro of
+    // the first area's level in `slot` until its controls are in; `nextTutorial` is the stored
+    // tutorial progress (none: a first launch).
     void Boot(std::unique_ptr<SimulatedBroadcastPlatform> broadcast,
-              std::unique_ptr<SimulatedRecordingPlatform> recording)
+              std::unique_ptr<SimulatedRecordingPlatform> recording, int slot = 0,
+              TutorialData::Type nextTutorial = TutorialData::Type::RedButton)
     {
         broadcastPlatform = broadcast.get();
         recordingPlatform = recording.get();
@@ -52,6 +59,8 @@ protected:
         GameController::ResetStatics();
         PauseScreen::ResetStatics();
         SettingsStore::Install(std::make_unique<SettingsStore>());
+        SettingsStore::Current().SetString(TutorialData::TUTORIAL_DATA_KEY,
+                                           TutorialData::TypeName(nextTutorial));
         std::vector<std::string> scenes;
         for (const auto& entry : SRScenes::Entries())
         {
@@ -67,7 +76,7 @@ protected:
         uiController = game->GetUIController();
         ui.Run(2 * test::UITestWorld::FRAME);
         const LevelAreaData* area = game->GetGameData()->AreaData(GameData::SECTION::ORIGINAL, 0);
-        game->FadeUIAndGotoLevelIntro(area->SharedLevel(0));
+        game->FadeUIAndGotoLevelIntro(area->SharedLevel(slot));
         ui.Run(3.8f);
         ASSERT_EQ(uiController->CurrentScreen(), ScreenType::LevelIntro);
         GameObject& intro = uiController->FindScreen(ScreenType::LevelIntro)->GetGameObject();
@@ -217,6 +226,135 @@ TEST_F(VideoPanelTest, AClipArmedOnTheIntroRecordsTheAttemptAndTheHUDSignStopsIt
     EXPECT_FALSE(recording->RecordingActive()) << "stopped: the next start records nothing";
     EXPECT_FALSE(sign->Shown());
     EXPECT_FALSE(signCamera->ActiveInHierarchy());
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+// On every screen shape the panel, with either column open, leaves the start button and the AR
+// toggle clear; it keeps its full size wherever there is room for it.
+TEST_F(VideoPanelTest, NeitherColumnOfThePanelEverCoversStartOrTheARToggle)
+{
+    struct Size
+    {
+        int width, height;
+        bool fullSize;
+    };
+    const Size sizes[] = {{844, 390, true}, {390, 844, false}, {1024, 768, true}, {1280, 720, true}};
+    for (const Size size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        TearDown();
+        Screen::SetSize(size.width, size.height);
+        Boot(std::make_unique<SimulatedBroadcastPlatform>(), std::make_unique<SimulatedRecordingPlatform>());
+        const auto* intro = dynamic_cast<LevelIntroScreen*>(uiController->FindScreen(ScreenType::LevelIntro));
+        ASSERT_NE(intro, nullptr);
+        ASSERT_NE(intro->VideoPanelLayout(), nullptr);
+        EXPECT_EQ(panel->GetTransform().LocalScale().x == 1.0f, size.fullSize)
+            << "scale " << panel->GetTransform().LocalScale().x;
+        std::vector<const RectTransform*> beside{ui.world.Find("Start")->GetComponent<RectTransform>()};
+        if (GameObject* ar = SceneObjectExtension::FindChild(intro->GetGameObject(), "ARMode", true);
+            ar && ar->ActiveInHierarchy())
+        {
+            beside.push_back(ar->GetComponent<RectTransform>());
+        }
+        const auto expectClear = [&](const char* column)
+        {
+            std::vector<Graphic*> graphics;
+            panel->GetComponentsInChildren(graphics);
+            int shown = 0;
+            for (const Graphic* graphic : graphics)
+            {
+                const Rect drawn = graphic->GetGameObject().GetComponent<RectTransform>()->WorldRect();
+                for (const RectTransform* control : beside)
+                {
+                    EXPECT_FALSE(drawn.Overlaps(control->WorldRect()))
+                        << column << ": " << graphic->GetGameObject().Name() << " covers "
+                        << control->GetGameObject().Name();
+                }
+                shown += graphic->GetGameObject().GetComponent<Button>() != nullptr ? 1 : 0;
+            }
+            return shown;
+        };
+        Click(Part("Camera"));
+        EXPECT_EQ(expectClear("not broadcasting"), 3) << "the camera, record and play";
+        Click(Part("Play"));
+        ui.Run(3.2f);
+        ASSERT_TRUE(game->GetBroadcastController()->Broadcasting());
+        Click(Part("Camera"));
+        EXPECT_EQ(expectClear("broadcasting"), 5) << "the camera and the four broadcasting buttons";
+    }
+    TearDown();
+    Screen::SetSize(390, 844);
+    Boot(nullptr, std::make_unique<SimulatedRecordingPlatform>());
+    EXPECT_EQ(panel->GetTransform().LocalScale().x, 1.0f) << "the record column alone fits beside start";
+    Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+// The graphic drawn last at a screen point below `root`: elements draw in hierarchy order, so
+// later ones cover earlier ones; a see-through graphic covers nothing.
+const Graphic* TopmostDrawnAt(const GameObject& root, Vector2 point)
+{
+    const Graphic* top = nullptr;
+    UITreeQuery::ForEachActive(root,
+                               [&](const GameObject& object, const std::string&)
+                               {
+                                   const Graphic* graphic = object.GetComponent<Graphic>();
+                                   const RectTransform* rect = object.GetComponent<RectTransform>();
+                                   if (graphic && rect && graphic->Enabled() && graphic->Alpha() > 0.0f &&
+                                       rect->WorldRect().Contains(point))
+                                   {
+                                       top = graphic;
+                                   }
+                               });
+    return top;
+}
+
+// The HUD's recording sign stays over the tutorials: a clip that records while a tutorial dims
+// the HUD can still be seen recording and stopped with one press.
+TEST_F(VideoPanelTest, TheRecordingSignStaysVisibleAndPressableOverEveryTutorialOfTheFirstArea)
+{
+    struct Case
+    {
+        TutorialData::Type tutorial;
+        int slot;
+    };
+    for (const Case c : {Case{TutorialData::Type::RedButton, 0}, Case{TutorialData::Type::Power, 2},
+                         Case{TutorialData::Type::ColourChange, 3}})
+    {
+        SCOPED_TRACE(TutorialData::TypeName(c.tutorial));
+        TearDown();
+        Boot(nullptr, std::make_unique<SimulatedRecordingPlatform>(), c.slot, c.tutorial);
+        Click(Part("Camera"));
+        Click(Part("Record"));
+        ui.world.Find("Start")->GetComponent<Button>()->Press();
+        ui.Run(1.0f + 3.0f + 1.0f); // the camera's tween to the countdown, the countdown, the fade-in
+        auto* tutorials = ui.world.FindFirstObjectOfType<Tutorials>();
+        ASSERT_NE(tutorials, nullptr);
+        ASSERT_EQ(tutorials->Showing(), c.tutorial);
+        ASSERT_NE(tutorials->State(), Tutorials::STATE::OUT);
+        ASSERT_TRUE(recordingPlatform->IsRecording());
+
+        auto* sign = ui.world.FindFirstObjectOfType<RecordingIndicator>();
+        ASSERT_NE(sign, nullptr);
+        GameObject* camera = SceneObjectExtension::FindChild(sign->GetGameObject(), "Camera", true);
+        ASSERT_NE(camera, nullptr);
+        ASSERT_TRUE(camera->ActiveInHierarchy());
+        const auto centre = UITreeQuery::ScreenCentre(*camera);
+        ASSERT_TRUE(centre.has_value());
+        const Graphic* top = TopmostDrawnAt(uiController->GetGameObject(), *centre);
+        ASSERT_NE(top, nullptr);
+        EXPECT_TRUE(UITreeQuery::IsBelow(top->GetGameObject(), sign->GetGameObject()))
+            << "the sign is covered by "
+            << UITreeQuery::PathOf(uiController->GetGameObject(), top->GetGameObject());
+        const GameObject* hit = UITreeQuery::HitAt(ui.world, *centre);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_TRUE(hit == camera || UITreeQuery::IsBelow(*hit, *camera))
+            << "a press lands on " << UITreeQuery::PathOf(uiController->GetGameObject(), *hit);
+
+        camera->GetComponent<Button>()->Press();
+        EXPECT_FALSE(recordingPlatform->IsRecording()) << "the press stops the clip";
+        EXPECT_EQ(tutorials->Showing(), c.tutorial) << "and leaves the tutorial as it was";
+    }
     EXPECT_EQ(log.Errors(), 0);
 }
 

@@ -100,6 +100,33 @@ bool SpriteSheet::Write(const std::filesystem::path& root) const
         Log::Error(Concat(json.string(), ": cannot write the sprite list"));
         return false;
     }
+    return WriteRaw(folder / "Sprites.rgba");
+}
+
+bool SpriteSheet::WriteRaw(const std::filesystem::path& path) const
+{
+    // The game's copy: a header and the pixels as GL takes them (rows bottom-up), so that the
+    // game uploads them straight from the file with nothing to decode.
+    std::ofstream out(path, std::ios::binary);
+    out.write(RAW_MAGIC, 8);
+    for (const int value : {m_width, m_height})
+    {
+        const auto v = static_cast<std::uint32_t>(value);
+        const char bytes[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
+                               static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
+        out.write(bytes, 4);
+    }
+    const auto rowBytes = static_cast<std::size_t>(m_width) * 4;
+    for (int row = m_height - 1; row >= 0; --row)
+    {
+        out.write(reinterpret_cast<const char*>(m_rgba.data()) + static_cast<std::size_t>(row) * rowBytes,
+                  static_cast<std::streamsize>(rowBytes));
+    }
+    if (!out)
+    {
+        Log::Error(Concat(path.string(), ": cannot write the sprite atlas"));
+        return false;
+    }
     return true;
 }
 

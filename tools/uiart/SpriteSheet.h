@@ -10,7 +10,9 @@
 namespace tw::uiart
 {
 
-// Named sprites packed into one atlas and written as UI/Sprites.png (straight alpha, RGBA) and
+// Named sprites packed into one atlas and written as UI/Sprites.png (straight alpha, RGBA), as
+// UI/Sprites.rgba (the same pixels raw, the format the game's Texture uploads without decoding:
+// RAW_MAGIC, width and height as little-endian 32-bit numbers, rows bottom-up) and as
 // UI/Sprites.json:
 //   {"size":[w,h], "sprites":{"Name":{"rect":[x,y,w,h], "border":[left,bottom,right,top],
 //                                     "pivot":[px,py]}}}
@@ -29,6 +31,7 @@ public:
     };
 
     static constexpr int PADDING = 2; // texels between sprites, filled by extruding their edges
+    static constexpr char RAW_MAGIC[9] = "TWRGBA01";
 
     void Add(std::string name, SpriteImage image, std::array<int, 4> border = {});
     // Places every sprite (tallest first, on shelves) and composes the atlas.
@@ -40,8 +43,11 @@ public:
     const std::vector<unsigned char>& Rgba() const { return m_rgba; }
     std::string Json() const;
 
-    // Writes UI/Sprites.png and UI/Sprites.json under `root`; false (logged) on failure.
+    // Writes UI/Sprites.png, UI/Sprites.rgba and UI/Sprites.json under `root`; false (logged) on
+    // failure.
     bool Write(const std::filesystem::path& root) const;
+    // The raw atlas alone.
+    bool WriteRaw(const std::filesystem::path& path) const;
 
 private:
     std::vector<Sprite> m_sprites;

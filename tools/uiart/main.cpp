@@ -1,5 +1,5 @@
-// tw_uiart <generated-assets root>: draws the UI sprites and writes UI/Sprites.png and
-// UI/Sprites.json under the root.
+// tw_uiart <generated-assets root>: draws the UI sprites and writes UI/Sprites.png,
+// UI/Sprites.rgba and UI/Sprites.json under the root.
 
 #include "UIArt.h"
 #include "platform/core/Log.h"

@@ -6,6 +6,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <algorithm>
 
 namespace tw
@@ -37,7 +38,10 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Create(const Options& op
         device->device = alcOpenDevice(nullptr);
         if (device->device != nullptr)
         {
-            const ALCint attributes[] = {ALC_MONO_SOURCES, voices, ALC_STEREO_SOURCES, voices, 0};
+            // No effect sends: the mixer uses none, and each of the device's voices would carry
+            // their state.
+            const ALCint attributes[] = {
+                ALC_MONO_SOURCES, voices, ALC_STEREO_SOURCES, voices, ALC_MAX_AUXILIARY_SENDS, 0, 0};
             device->context = alcCreateContext(device->device, attributes);
             if (device->context == nullptr)
             {
@@ -88,6 +92,8 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Create(const Options& op
                                      voices,
                                      ALC_STEREO_SOURCES,
                                      voices,
+                                     ALC_MAX_AUXILIARY_SENDS,
+                                     0,
                                      0};
         device->context = alcCreateContext(device->device, attributes);
         if (device->context == nullptr)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 
 namespace tw
 {
@@ -9,6 +10,8 @@ namespace
 {
 struct LogState
 {
+    // Whole messages, one at a time, in the order they come (recursive: a listener may log).
+    std::recursive_mutex mutex;
     LogLevel level = LogLevel::Info;
     bool echo = true;
     std::ofstream file;
@@ -61,6 +64,7 @@ bool Log::SetLevel(std::string_view name)
 bool Log::OpenFile(const std::filesystem::path& path)
 {
     auto& state = State();
+    std::lock_guard lock(state.mutex);
     state.file.close();
     state.file.clear();
     state.file.open(path, std::ios::app);
@@ -69,6 +73,7 @@ bool Log::OpenFile(const std::filesystem::path& path)
 
 void Log::CloseFile()
 {
+    std::lock_guard lock(State().mutex);
     State().file.close();
 }
 
@@ -79,6 +84,7 @@ void Log::SetEchoToStderr(bool echo)
 
 void Log::SetListener(Listener listener)
 {
+    std::lock_guard lock(State().mutex);
     State().listener = std::move(listener);
 }
 
@@ -90,6 +96,7 @@ const Log::Listener& Log::CurrentListener()
 void Log::Write(LogLevel level, std::string_view message)
 {
     auto& state = State();
+    std::lock_guard lock(state.mutex);
     if (level < state.level)
     {
         return;

@@ -18,7 +18,8 @@ enum class LogLevel
 };
 
 // The engine's log: three levels, written to stderr and, once OpenFile has been called, to a log
-// file. Messages below the current level are dropped. Main thread only.
+// file. Messages below the current level are dropped. Any thread may write (the start-up's
+// worker does): each message goes out whole; the rest is set up from the main thread.
 class Log
 {
 public:

@@ -136,18 +136,17 @@ JointId PhysicsWorld::CreateHingeJoint(BodyId body, const HingeJointDesc& desc)
     {
         Log::Error("physics: hinge joint connected to a body that does not exist; hinged to the world");
     }
+    // Both frames are the hinge's frame in the body at this moment, one in each body's own space
+    // (the world counts as a body that never moves), so the body rests where it is and angle 0 is
+    // its present pose, however it is turned. Bullet's one-body hinge would take the frame's axes
+    // as world axes and yank a turned body into line.
     const btTransform frameA = HingeFrame(desc.anchor, desc.axis);
-    std::unique_ptr<btHingeConstraint> hinge;
-    if (other != nullptr)
-    {
-        const btTransform frameB =
-            other->rigidBody->getWorldTransform().inverse() * b->rigidBody->getWorldTransform() * frameA;
-        hinge = std::make_unique<btHingeConstraint>(*b->rigidBody, *other->rigidBody, frameA, frameB, true);
-    }
-    else
-    {
-        hinge = std::make_unique<btHingeConstraint>(*b->rigidBody, frameA, true);
-    }
+    const btTransform& bodyWorld = b->rigidBody->getWorldTransform();
+    btRigidBody& rbB = other != nullptr ? *other->rigidBody : btTypedConstraint::getFixedBody();
+    const btTransform frameB = other != nullptr
+                                   ? other->rigidBody->getWorldTransform().inverse() * bodyWorld * frameA
+                                   : bodyWorld * frameA;
+    auto hinge = std::make_unique<btHingeConstraint>(*b->rigidBody, rbB, frameA, frameB, true);
     if (desc.useLimits)
     {
         float lo = desc.minDegrees, hi = desc.maxDegrees;

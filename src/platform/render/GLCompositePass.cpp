@@ -104,6 +104,37 @@ int GLCompositePass::PreUpscaleBits(const CameraData& camera, bool fxaa)
     return (fxaa ? 1 : 0) | ((post & 4) != 0 ? 0 : post);
 }
 
+void GLCompositePass::WarmUpscale(const CameraData& camera, bool fxaa, unsigned targetFbo, int targetWidth,
+                                  int targetHeight, const Rect& region, unsigned emptyVao, RenderStats& stats)
+{
+    const unsigned bit = 1u << ((fxaa ? 1 : 0) | PostBits(camera));
+    if ((m_warmUpscales & bit) != 0 || !CanUpscale(camera, fxaa))
+    {
+        return;
+    }
+    // In a free slot, so that no buffer in use goes; sides that are not powers of two, as the
+    // scaled buffers' are, since the driver builds its code apart for the two kinds of texture.
+    // The buffer goes at the next frame's start.
+    for (SceneBuffer& b : m_buffers)
+    {
+        if (b.fbo == 0)
+        {
+            m_warmUpscales |= bit;
+            Make(b, 7, 5, false);
+            if (b.complete)
+            {
+                const Rect pixel(std::floor(region.x), std::floor(region.y), 1.0f, 1.0f);
+                Composite(camera, fxaa, b, targetFbo, targetWidth, targetHeight, pixel, emptyVao, stats);
+            }
+            else
+            {
+                Release(b);
+            }
+            return;
+        }
+    }
+}
+
 void GLCompositePass::BeginFrame()
 {
     // A buffer the last frame did not draw into is of a size gone by (the render scale stepped,
@@ -156,6 +187,12 @@ GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int hei
         glFinish();
     }
     Release(b);
+    Make(b, width, height, logFailure);
+    return b;
+}
+
+void GLCompositePass::Make(SceneBuffer& b, int width, int height, bool logFailure)
+{
     while (glGetError() != GL_NO_ERROR)
     {
         // Errors of earlier calls are not this buffer's.
@@ -165,7 +202,8 @@ GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int hei
     b.used = true;
     glGenTextures(1, &b.color);
     glBindTexture(GL_TEXTURE_2D, b.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // BGRA, as the upscale's fast path reads it (see UPSCALE_VERTEX), when no pass runs before it.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -186,7 +224,6 @@ GLCompositePass::SceneBuffer& GLCompositePass::SceneBufferFor(int width, int hei
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return b;
 }
 
 void GLCompositePass::Draw(const CompositeProgram& program, const CameraData& camera, unsigned source,
@@ -242,7 +279,9 @@ void GLCompositePass::Composite(const CameraData& camera, bool fxaa, const Scene
             m_smoothed = {scene.width, scene.height, 0, 0};
             glGenTextures(1, &m_smoothed.color);
             glBindTexture(GL_TEXTURE_2D, m_smoothed.color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scene.width, scene.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+            // Unsized RGBA given as BGRA bytes: the driver keeps it in BGRA order, which the
+            // upscale's fast path reads (see UPSCALE_VERTEX).
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, scene.width, scene.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                          nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -283,7 +322,7 @@ void GLCompositePass::Composite(const CameraData& camera, bool fxaa, const Scene
         glUseProgram(m_upscale.Id());
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, source);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.drawCalls;
     }
     else

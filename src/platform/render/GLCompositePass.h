@@ -41,6 +41,12 @@ public:
     // The buffer of that size, made (cleared) when none is kept; check `complete` when the size is
     // unusual.
     SceneBuffer& SceneBufferFor(int width, int height, bool logFailure = true);
+    // Runs the composite of a picture drawn smaller than the target once for each combination of
+    // FXAA and post effects, over one pixel at the origin of `region` (which the frame's own
+    // composite then covers), so that its programs and the driver's code are built before
+    // dynamic resolution first lowers the scale in play.
+    void WarmUpscale(const CameraData& camera, bool fxaa, unsigned targetFbo, int targetWidth,
+                     int targetHeight, const Rect& region, unsigned emptyVao, RenderStats& stats);
     // Drops a buffer (one the driver did not accept).
     void Discard(SceneBuffer& buffer) { Release(buffer); }
     // Draws the buffer over `region` of the target with FXAA when `fxaa` and the camera's post
@@ -66,6 +72,8 @@ private:
     void Draw(const CompositeProgram& program, const CameraData& camera, unsigned source, int sourceWidth,
               int sourceHeight, int targetWidth, int targetHeight, RenderStats& stats);
     static void Release(SceneBuffer& buffer);
+    // Makes the buffer's textures at that size, cleared.
+    static void Make(SceneBuffer& buffer, int width, int height, bool logFailure);
 
     std::array<CompositeProgram, 16> m_variants{};
     GLLazyProgram m_upscale; // the bilinear copy of a picture FXAA and the grade already finished
@@ -76,6 +84,7 @@ private:
         unsigned fbo = 0, color = 0;
     } m_smoothed;
     std::array<SceneBuffer, 4> m_buffers{};
+    unsigned m_warmUpscales = 0; // bit (FXAA | PostBits) set: that upscale was warmed
 };
 
 } // namespace tw

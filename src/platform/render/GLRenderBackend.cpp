@@ -46,7 +46,8 @@ void GLRenderBackend::RenderCamera(const RenderFrame& frame, const CameraData& c
         return;
     }
     ++m_stats.cameras;
-    m_scene.Render(frame, camera, m_plan, m_shadow.MapTexture(), m_shadow.Resolution(), m_resources, m_stats);
+    m_scene.Render(frame, camera, m_plan, m_shadow.MapTexture(), m_shadow.Resolution(), m_shadow.MapSize(),
+                   m_resources, m_stats);
     if (m_outline.Render(m_plan, m_resources, m_stats))
     {
         m_scene.ForgetProgram();
@@ -79,8 +80,16 @@ void GLRenderBackend::ScaledSize(const RenderFrame& frame, const CameraData& com
     {
         return;
     }
-    const int w = static_cast<int>(std::lround(static_cast<float>(width) * scale));
-    const int h = static_cast<int>(std::lround(static_cast<float>(height) * scale));
+    // A side that is a power of two is made a pixel longer: a software rasteriser builds its code
+    // apart for textures of such sides, and would do so in play the first time the scale lands
+    // on one (1280 at 0.8), where the warmed composite has sides of the other kind.
+    auto side = [scale](int full)
+    {
+        const int scaled = static_cast<int>(std::lround(static_cast<float>(full) * scale));
+        return scaled > 1 && (scaled & (scaled - 1)) == 0 ? scaled + 1 : scaled;
+    };
+    const int w = side(width);
+    const int h = side(height);
     if (w < 1 || h < 1)
     {
         ScaleFailed(scale, w, h, "no target can be made");
@@ -105,6 +114,14 @@ void GLRenderBackend::Render(const RenderFrame& frame)
     m_screenWidth = frame.screenWidth;
     m_screenHeight = frame.screenHeight;
     m_composite.BeginFrame();
+    // What a frame drawn smaller builds is built ahead, while dynamic resolution may lower the
+    // scale; never in the first frame, which is there to be quick.
+    const bool warm = frame.dynamicResolution && m_frames > 0;
+    ++m_frames;
+    if (warm)
+    {
+        m_shadow.WarmPartialClear();
+    }
     m_shadow.Render(frame, m_plan, m_resources, m_stats);
     std::size_t groupStart = 0;
     bool fxaa = false;
@@ -128,6 +145,12 @@ void GLRenderBackend::Render(const RenderFrame& frame)
             drawHeight = th;
             if (!target)
             {
+                if (warm)
+                {
+                    m_composite.WarmUpscale(frame.cameras[last], fxaa, m_resources.TargetFbo(nullptr), tw, th,
+                                            frame.cameras[last].PixelRect(tw, th), m_resources.EmptyVao(),
+                                            m_stats);
+                }
                 ScaledSize(frame, frame.cameras[last], fxaa, drawWidth, drawHeight);
             }
         }

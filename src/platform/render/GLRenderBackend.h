@@ -67,6 +67,7 @@ private:
     int m_screenHeight = 0;
     int m_failedWidth = -1; // a scaled size that could not be drawn, not tried again
     int m_failedHeight = -1;
+    long long m_frames = 0; // frames rendered
 };
 
 } // namespace tw

@@ -161,7 +161,9 @@ void GLResources::BindTexture(const Texture* texture, int unit)
     auto* gl = static_cast<GLTexture*>(texture->Gpu().Get());
     if (!gl || texture->Gpu().Version() != texture->Version())
     {
-        if (texture->Width() == 0 || texture->Height() == 0)
+        const std::vector<std::uint8_t>& rgba = texture->Pixels();
+        if (texture->Width() == 0 || texture->Height() == 0 ||
+            rgba.size() != static_cast<std::size_t>(texture->Width()) * texture->Height() * 4)
         {
             glBindTexture(GL_TEXTURE_2D, m_whiteTexture);
             return;
@@ -170,14 +172,14 @@ void GLResources::BindTexture(const Texture* texture, int unit)
         glGenTextures(1, &fresh->texture);
         glBindTexture(GL_TEXTURE_2D, fresh->texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->Pixels().data());
+                     GL_UNSIGNED_BYTE, rgba.data());
         const bool mip = texture->Filter() == TextureFilter::Trilinear;
         if (mip)
         {
             // The chain is built here rather than by glGenerateMipmap, which costs a software
             // rasteriser a shader compile on every launch.
             MipLevel above{texture->Width(), texture->Height(), {}};
-            const std::uint8_t* pixels = texture->Pixels().data();
+            const std::uint8_t* pixels = rgba.data();
             for (GLint index = 1; above.width > 1 || above.height > 1; ++index)
             {
                 MipLevel level = HalfSizeSrgb(pixels, above.width, above.height);
@@ -187,6 +189,7 @@ void GLResources::BindTexture(const Texture* texture, int unit)
                 pixels = above.rgba.data();
             }
         }
+        texture->Uploaded();
         const GLint mag = texture->Filter() == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : mag);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);

@@ -98,6 +98,7 @@ GLScenePass::LitProgram& GLScenePass::LitVariant(const LitKey& key)
                              p.pointPositionRange = u("u_pointPositionRange");
                              p.pointColor = u("u_pointColor");
                              p.shadowTexel = u("u_shadowTexel");
+                             p.shadowExtent = u("u_shadowExtent");
                              p.shadowStrength = u("u_shadowStrength");
                              p.sphereRadius = u("u_sphereRadius");
                              p.sphereEdge = u("u_sphereEdge");
@@ -140,9 +141,12 @@ void GLScenePass::UseLit(const Material& material, bool exactSphere)
     glUniform3fv(p.dirColor, MAX_DIRECTIONAL, l.dirColor);
     glUniform4fv(p.pointPositionRange, MAX_POINT, l.pointPositionRange);
     glUniform3fv(p.pointColor, MAX_POINT, l.pointColor);
-    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, s.shadowMatrix.m);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, c.shadowMatrix.m);
     glUniform1f(p.shadowNormalBias, s.texelWorld * 1.5f);
-    glUniform1f(p.shadowTexel, c.shadowResolution > 0 ? 1.0f / static_cast<float>(c.shadowResolution) : 0.0f);
+    glUniform1f(p.shadowTexel, c.shadowMapSize > 0 ? 1.0f / static_cast<float>(c.shadowMapSize) : 0.0f);
+    glUniform1f(p.shadowExtent, c.shadowMapSize > 0 ? static_cast<float>(c.shadowResolution) /
+                                                          static_cast<float>(c.shadowMapSize)
+                                                    : 1.0f);
     glUniform1f(p.shadowStrength, s.strength);
     // A pixel is the sphere's when its centre is; FXAA smooths the outline.
     glUniform2f(p.sphereEdge, c.unitsPerPixel, 0.5f);
@@ -191,7 +195,8 @@ void GLScenePass::BindMaterial(const Material& material, GLResources& resources)
 }
 
 void GLScenePass::Render(const RenderFrame& frame, const CameraData& camera, RenderPlan& plan,
-                         unsigned shadowMap, int shadowResolution, GLResources& resources, RenderStats& stats)
+                         unsigned shadowMap, int shadowResolution, int shadowMapSize, GLResources& resources,
+                         RenderStats& stats)
 {
     const RenderPlan::View& view = plan.GetView();
     glViewport(view.x, view.y, view.width, view.height);
@@ -222,6 +227,10 @@ void GLScenePass::Render(const RenderFrame& frame, const CameraData& camera, Ren
     cu.shadow = &plan.GetShadow();
     cu.shadowTaps = cu.shadow->active ? cu.shadow->taps : 0;
     cu.shadowResolution = shadowResolution;
+    cu.shadowMapSize = shadowMapSize;
+    const float extent =
+        shadowMapSize > 0 ? static_cast<float>(shadowResolution) / static_cast<float>(shadowMapSize) : 1.0f;
+    cu.shadowMatrix = Matrix4x4::Scale({extent, extent, 1.0f}) * cu.shadow->shadowMatrix;
     glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
 

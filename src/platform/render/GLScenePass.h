@@ -23,8 +23,10 @@ public:
     // False when the plain lit variant does not build.
     bool Initialize();
     // Clears the camera's viewport and draws its batches.
+    // The shadow map is `shadowMapSize` texels a side, of which the plan's shadow covers the
+    // `shadowResolution` square at its origin.
     void Render(const RenderFrame& frame, const CameraData& camera, RenderPlan& plan, unsigned shadowMap,
-                int shadowResolution, GLResources& resources, RenderStats& stats);
+                int shadowResolution, int shadowMapSize, GLResources& resources, RenderStats& stats);
     // Another pass used its own program: the next draw selects its variant again.
     void ForgetProgram() { m_current = nullptr; }
 
@@ -35,7 +37,7 @@ private:
         std::uint32_t cameraSerial = 0; // the camera whose uniforms it holds
         int viewProj, exposure, shadowMatrix, shadowNormalBias, uvScaleOffset, color, emission, rim, specular,
             ambientSky, ambientGround, cameraPos, dirDirection, dirColor, pointPositionRange, pointColor,
-            shadowTexel, shadowStrength, sphereRadius, sphereEdge;
+            shadowTexel, shadowExtent, shadowStrength, sphereRadius, sphereEdge;
     };
     // What picks a lit variant. Unlit variants ignore the rest.
     struct LitKey
@@ -63,6 +65,8 @@ private:
         const RenderPlan::Shadow* shadow = nullptr;
         int shadowTaps = 0;
         int shadowResolution = 0;
+        int shadowMapSize = 0;
+        Matrix4x4 shadowMatrix;     // world to the map's texture coordinates, in its used square
         float unitsPerPixel = 0.0f; // world units a pixel spans at distance 1
     };
 

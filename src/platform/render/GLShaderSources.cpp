@@ -132,6 +132,7 @@ uniform sampler2DShadow u_shadowMap;
 uniform mat4 u_shadowMatrix; // world to shadow map texture coordinates and depth
 uniform float u_shadowNormalBias;
 uniform float u_shadowTexel;
+uniform float u_shadowExtent; // the part of the map, from its origin, that holds this frame's shadow
 uniform float u_shadowStrength;
 layout(location = 0) out vec4 o_color;
 
@@ -142,7 +143,8 @@ float Shadow(vec3 worldPos, vec3 n)
     vec3 c = (u_shadowMatrix * vec4(worldPos + n * u_shadowNormalBias, 1.0)).xyz;
     // Outside the map, or on a surface that receives no shadows, the comparison passes: the
     // reference depth goes to 0.
-    bool outside = c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || v_normal.w < 0.5;
+    bool outside = c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= u_shadowExtent || c.y >= u_shadowExtent ||
+                   v_normal.w < 0.5;
     c.z = outside ? 0.0 : c.z;
 #if SHADOW_TAPS == 1
     float s = texture(u_shadowMap, c);
@@ -452,13 +454,16 @@ void main()
 
 // The upscale of a finished picture, bilinear and nothing else: a shader this plain lets a
 // software rasteriser take its fast path for copies, several times cheaper per pixel than any
-// other full-screen pass.
+// other full-screen pass. Mesa's llvmpipe takes that path only for a rectangle drawn as two
+// triangles (never for one triangle past the viewport's edges), from a BGRA texture, into a
+// target without a depth buffer.
 const char* const GLShaderSources::UPSCALE_VERTEX = R"(
 precision highp float;
 out vec2 v_uv;
 void main()
 {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    // A quad of two triangles (a strip of four vertices) over the viewport.
+    vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
     v_uv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }

@@ -5,6 +5,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderPlan.h"
 
+#include <algorithm>
 #include <epoxy/gl.h>
 
 namespace tw
@@ -26,6 +27,21 @@ bool GLShadowPass::Initialize()
 {
     return m_depth.Ensure({GLShaderSources::DEPTH_VERTEX}, {GLShaderSources::DEPTH_FRAGMENT}, "Depth",
                           [this](unsigned) { m_depthViewProj = m_depth.Uniform("u_viewProj"); });
+}
+
+void GLShadowPass::WarmPartialClear()
+{
+    if (m_partialClearWarm || m_size <= 1)
+    {
+        return; // done, or no map yet (or one too small to be drawn in part)
+    }
+    m_partialClearWarm = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GLShadowPass::Render(const RenderFrame& frame, RenderPlan& plan, GLResources& resources,
@@ -53,11 +69,17 @@ void GLShadowPass::Render(const RenderFrame& frame, RenderPlan& plan, GLResource
     }
     const RenderPlan::Shadow& shadow = plan.GetShadow();
     const int resolution = shadow.resolution;
-    if (m_resolution != resolution)
+    int size = 1;
+    while (size < resolution)
     {
-        m_resolution = resolution;
+        size *= 2;
+    }
+    m_resolution = resolution;
+    if (m_size != size)
+    {
+        m_size = size;
         glBindTexture(GL_TEXTURE_2D, m_map);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -74,7 +96,10 @@ void GLShadowPass::Render(const RenderFrame& frame, RenderPlan& plan, GLResource
 
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     glViewport(0, 0, resolution, resolution);
-    glDisable(GL_SCISSOR_TEST);
+    // The used square and a margin of two texels, which the filter's taps at its edge read.
+    const int cleared = std::min(resolution + 2, size);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, cleared, cleared);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -116,6 +141,7 @@ void GLShadowPass::Render(const RenderFrame& frame, RenderPlan& plan, GLResource
         stats.triangles += static_cast<long long>(indexCount / 3) * batch.count;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glCullFace(GL_BACK);
 }
 

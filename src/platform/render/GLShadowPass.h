@@ -26,8 +26,17 @@ public:
     bool Initialize();
     // Plans the frame's shadow (RenderPlan::PlanShadow) and draws the map when there is one.
     void Render(const RenderFrame& frame, RenderPlan& plan, GLResources& resources, RenderStats& stats);
+    // Once a map exists: clears a texel of it as a frame drawn smaller than the map clears its
+    // part, so that the driver builds what that takes now rather than when the scale first drops
+    // in play. Call before Render.
+    void WarmPartialClear();
     unsigned MapTexture() const { return m_map; }
+    // The side of the square the last map was drawn into, at the texture's origin.
     int Resolution() const { return m_resolution; }
+    // The texture's side: the least power of two that holds the resolution. Its size changes only
+    // when the render scale crosses a power of two, and a software rasteriser, which builds its
+    // shaders anew for a sampler whose size turns from a power of two to another size, keeps them.
+    int MapSize() const { return m_size; }
 
 private:
     GLLazyProgram m_depth;
@@ -36,6 +45,8 @@ private:
     int m_sphereViewProj = -1, m_sphereLightDir = -1, m_sphereRadius = -1;
     unsigned m_fbo = 0, m_map = 0;
     int m_resolution = 0;
+    int m_size = 0;
+    bool m_partialClearWarm = false;
 };
 
 } // namespace tw

@@ -226,12 +226,23 @@ unsigned GLUIRenderer::TextureFor(const Texture* texture, const TextureOf& textu
     }
     slot->lastUse = m_useCounter;
     glBindTexture(GL_TEXTURE_2D, slot->id);
-    if (slot->version != texture->Version() || slot->pixels != texture->Pixels().data())
+    if (slot->version != texture->Version() || slot->textureId != texture->Id())
     {
         slot->version = texture->Version();
-        slot->pixels = texture->Pixels().data();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->Pixels().data());
+        slot->textureId = texture->Id();
+        const std::vector<std::uint8_t>& pixels = texture->Pixels();
+        if (pixels.size() == static_cast<std::size_t>(texture->Width()) * texture->Height() * 4)
+        {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, pixels.data());
+            texture->Uploaded();
+        }
+        else
+        {
+            // Its pixels could not be had again (logged): it draws as nothing.
+            const std::uint8_t clear[4] = {0, 0, 0, 0};
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+        }
         const bool point = texture->Filter() == TextureFilter::Point;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);

@@ -42,7 +42,7 @@ private:
     struct CachedTexture
     {
         const Texture* texture = nullptr;
-        const void* pixels = nullptr;
+        std::uint64_t textureId = 0;
         std::uint32_t version = 0;
         unsigned id = 0;
         std::uint64_t lastUse = 0;

@@ -96,6 +96,8 @@ struct RenderFrame
     // target, which is then upscaled onto the screen; render textures and the overlay always draw
     // at their full size.
     float renderScale = 1.0f;
+    // Dynamic resolution is on: the render scale may drop below 1 in any frame.
+    bool dynamicResolution = false;
 };
 
 struct RenderStats

@@ -310,6 +310,7 @@ void Renderer::EndFrame()
         m_dynamic.SetRange(frame.quality.minRenderScale); // the preset may have changed
     }
     frame.renderScale = RenderScale();
+    frame.dynamicResolution = m_dynamicOn;
     m_backend->Render(frame);
     ++m_frameCount;
 }

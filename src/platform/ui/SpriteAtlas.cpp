@@ -44,15 +44,21 @@ SpriteAtlas& SpriteAtlas::Shared()
     {
         const AssetDatabase& assets = AssetDatabase::Instance();
         const auto json = assets.Locate("UI/Sprites", ".json");
+        // The raw image uploads without decoding; the PNG serves when it is missing or damaged.
+        const auto raw = assets.Locate("UI/Sprites", Texture::RAW_EXTENSION);
         const auto png = assets.Locate("UI/Sprites", ".png");
-        if (json && png)
+        if (json && (raw || png))
         {
-            shared = Load(*json, *png);
+            shared = raw ? Load(*json, *raw) : nullptr;
+            if (!shared && png)
+            {
+                shared = Load(*json, *png);
+            }
         }
         else
         {
-            Log::Error("UI/Sprites: no sprite atlas (.json and .png) under the asset roots; sprites draw "
-                       "as placeholders");
+            Log::Error("UI/Sprites: no sprite atlas (.json and .rgba or .png) under the asset roots; sprites "
+                       "draw as placeholders");
         }
         if (!shared)
         {
@@ -84,6 +90,8 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& json
     }
     texture->SetFilter(TextureFilter::Bilinear);
     texture->SetRepeat(false);
+    // Only the GPU needs the atlas once it is there (4 MB of pixels).
+    texture->ReleasePixelsAfterUpload();
     const std::string text(bytes->begin(), bytes->end());
     return FromJson(text, std::move(texture), json.string());
 }

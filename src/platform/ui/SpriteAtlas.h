@@ -25,8 +25,8 @@ class Texture;
 class SpriteAtlas
 {
 public:
-    // The game's UI atlas, "UI/Sprites" (.png and .json) under the asset roots, loaded on first
-    // use. Replace(atlas) swaps it (tests give their own).
+    // The game's UI atlas, "UI/Sprites" (.json with .rgba, else .png) under the asset roots,
+    // loaded on first use. Replace(atlas) swaps it (tests give their own).
     static SpriteAtlas& Shared();
     static void ReplaceShared(std::unique_ptr<SpriteAtlas> atlas);
 

@@ -102,6 +102,18 @@ const VideoEncoder::Codec* VideoEncoder::BestCodec()
     return nullptr;
 }
 
+const VideoEncoder::Codec* VideoEncoder::CodecNamed(std::string_view encoder)
+{
+    for (const Codec& codec : CODECS)
+    {
+        if (encoder == codec.encoder)
+        {
+            return &codec;
+        }
+    }
+    return nullptr;
+}
+
 int VideoEncoder::Width() const
 {
     return m_state->codec->width;

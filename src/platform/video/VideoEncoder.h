@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tw
 {
@@ -35,6 +36,9 @@ public:
     // The best codec this libavcodec can encode with; null when there is none or FFmpeg cannot be
     // loaded (FFmpegLibrary). The first call loads FFmpeg.
     static const Codec* BestCodec();
+    // The codec of that encoder name among those a clip may use; null for any other name. Loads
+    // nothing.
+    static const Codec* CodecNamed(std::string_view encoder);
     // Opens a clip of `width` x `height` pixels at `framesPerSecond`. Null, with `error` set, when
     // the size is unusable or the file or the encoder cannot be opened.
     static std::unique_ptr<VideoEncoder> Open(const std::filesystem::path& path, int width, int height,

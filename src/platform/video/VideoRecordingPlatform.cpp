@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/video/FFmpegLibrary.h"
 #include "platform/video/VideoEncoder.h"
+#include "platform/video/VideoEncoderProbe.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -85,7 +86,7 @@ std::int64_t VideoRecordingPlatform::DroppedFrames() const
 
 std::filesystem::path VideoRecordingPlatform::NextClipPath() const
 {
-    const VideoEncoder::Codec* codec = VideoEncoder::BestCodec();
+    const VideoEncoder::Codec* codec = m_codec.load();
     const char* extension = codec != nullptr ? codec->extension : ".mp4";
     for (int i = m_lastClipNumber + 1; i < 100000; ++i)
     {
@@ -309,18 +310,18 @@ void VideoRecordingPlatform::Work()
             quitFirst =
                 !m_loadAsked && m_commands[static_cast<size_t>(m_commandHead)].type == CommandType::Quit;
         }
-        // A run that ends before anything asked for the encoder never loads it.
-        const bool encoder = !quitFirst && VideoEncoder::BestCodec() != nullptr;
+        // A run that ends before anything asked for the encoder never looks for it. FFmpeg itself
+        // loads when the first clip opens (VideoEncoder::Open), unless the probe had to load it.
+        std::string why;
+        const VideoEncoder::Codec* codec = quitFirst ? nullptr : VideoEncoderProbe::Run(why);
         std::lock_guard lock(m_mutex);
-        m_encoderAvailable = encoder;
-        m_available = encoder && !m_folder.empty();
+        m_codec = codec;
+        m_encoderAvailable = codec != nullptr;
+        m_available = codec != nullptr && !m_folder.empty();
         m_ready = true;
-        if (!encoder && !quitFirst)
+        if (codec == nullptr && !quitFirst)
         {
-            const std::string& why = FFmpegLibrary::LoadError();
-            m_logInfos.push_back(
-                Concat("recording: ", why.empty() ? "FFmpeg has no H.264, VP9 or VP8 encoder" : why,
-                       "; recording is unavailable"));
+            m_logInfos.push_back(Concat("recording: ", why, "; recording is unavailable"));
         }
     }
     m_workDone.notify_all();

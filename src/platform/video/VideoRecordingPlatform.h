@@ -2,6 +2,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/services/RecordingPlatform.h"
+#include "platform/video/VideoEncoder.h"
 
 #include <array>
 #include <atomic>
@@ -18,8 +19,6 @@
 namespace tw
 {
 
-class VideoEncoder;
-
 // The desktop recording layer: clips of the game view, encoded by FFmpeg (VideoEncoder) on a worker
 // thread, into numbered files "clip-0001.mp4" (or ".webm") in the data folder.
 //
@@ -34,9 +33,9 @@ class VideoEncoder;
 // the first frame's size: empty on success, "code|message" on failure. A clip that fails later
 // (the disk fills, the encoder breaks) stops recording, logs one error line and leaves no file
 // under its final name. Unavailable (IsAvailable false) when this libavcodec has no usable encoder
-// or no folder was given, and until the worker has loaded FFmpeg (a moment after construction; it
-// is loaded off the main thread so the game's start does not wait for it). Main thread only,
-// except the worker's own work.
+// or no folder was given, and until the worker has found the encoder (VideoEncoderProbe, off the
+// main thread so the game's start does not wait for it; with a probe program FFmpeg itself loads
+// only when the first clip opens). Main thread only, except the worker's own work.
 class VideoRecordingPlatform final : public RecordingPlatform
 {
 public:
@@ -53,11 +52,12 @@ public:
 
     // Loads FFmpeg on the calling thread if nothing has yet.
     static bool EncoderAvailable();
-    // The worker loads FFmpeg (dozens of shared libraries) only once this is called, or a clip or
-    // WaitUntilReady asks for it: loading takes the dynamic loader's lock, which the game's own
-    // start (the GL driver) waits for. The front end calls it once its first frame is out.
+    // The worker looks for the encoder only once this is called, or a clip or WaitUntilReady asks
+    // for it: loading FFmpeg (dozens of shared libraries) takes the dynamic loader's lock, which
+    // the game's own start (the GL driver) waits for, and even a probe child takes a core for a
+    // moment. The front end calls it once its first frame is out.
     void LoadEncoder();
-    // Has the worker load FFmpeg, and waits until it has; returns IsAvailable().
+    // Has the worker look for the encoder, and waits until it has; returns IsAvailable().
     bool WaitUntilReady();
 
     bool IsAvailable() const override { return m_available.load(); }
@@ -124,6 +124,7 @@ private:
     void Report();
 
     const std::filesystem::path m_folder;
+    std::atomic<const VideoEncoder::Codec*> m_codec{nullptr}; // the probe's answer
     std::atomic<bool> m_encoderAvailable{false};
     std::atomic<bool> m_available{false}; // numbered clips also need the folder
 

@@ -24,6 +24,7 @@
 #include "ui/UIController.h"
 
 #include <string>
+#include <vector>
 
 namespace tw
 {
@@ -103,6 +104,17 @@ void LevelIntroScreen::Start()
     {
         m_popupRootX = root->AnchoredPosition().x;
     }
+    // Read before the transition puts the controls in their out places.
+    std::vector<RectTransform*> besidePanel;
+    for (const Component* control : {static_cast<const Component*>(m_startLevelButton.Get()),
+                                     static_cast<const Component*>(m_ARMode.Get())})
+    {
+        if (control != nullptr)
+        {
+            besidePanel.push_back(control->GetGameObject().GetComponent<RectTransform>());
+        }
+    }
+    m_videoPanelFit = std::make_unique<VideoPanelFit>(m_videoButtons.Get(), besidePanel);
     m_transition = std::make_unique<LevelIntroScreenTransition>(
         m_levelNameText.Get(), m_levelNickNameText.Get(), m_startLevelButton.Get(),
         m_levelLoadFadeImage.Get(), m_levelCircleImage.Get(), m_lineTransform.Get(), m_textBox.Get(),
@@ -120,9 +132,18 @@ void LevelIntroScreen::Start()
     }
 }
 
+void LevelIntroScreen::Update()
+{
+    if (m_videoPanelFit)
+    {
+        m_videoPanelFit->Apply();
+    }
+}
+
 void LevelIntroScreen::OnDestroy()
 {
     m_transition.reset();
+    m_videoPanelFit.reset();
 }
 
 void LevelIntroScreen::Show()
@@ -190,6 +211,7 @@ void LevelIntroScreen::Show()
             buttons->RefreshAvailability();
         }
     }
+    m_videoPanelFit->Apply();
 }
 
 void LevelIntroScreen::LoadAndRevealLevel()

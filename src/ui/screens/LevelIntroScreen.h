@@ -6,6 +6,7 @@
 #include "ui/GameScreen.h"
 #include "ui/PopupSpawner.h"
 #include "ui/screens/LevelIntroScreenTransition.h"
+#include "ui/screens/VideoPanelFit.h"
 
 #include <functional>
 #include <memory>
@@ -59,8 +60,11 @@ public:
     float PopupRootX() const { return m_popupRootX; }
     bool TransitioningOut() const { return m_transitioningOut; }
     LevelIntroScreenTransition* Transition() const { return m_transition.get(); }
+    VideoPanelFit* VideoPanelLayout() const { return m_videoPanelFit.get(); }
 
     void Start() override;
+    // Keeps the video panel clear of start and the AR toggle when the window changes size.
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -84,6 +88,7 @@ private:
     Ref<Button> m_backButton;    // hidden once start is pressed
     Ref<Text> m_levelNumberText; // the level's number in its area, in the circle
     std::unique_ptr<LevelIntroScreenTransition> m_transition;
+    std::unique_ptr<VideoPanelFit> m_videoPanelFit;
     bool m_transitioningOut = false;
     float m_popupRootX = 0.0f;
     bool m_started = false;

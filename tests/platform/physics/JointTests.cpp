@@ -10,11 +10,13 @@ namespace
 class JointTest : public ::testing::Test, public PhysicsTestContext
 {
 protected:
-    // A 2 x 0.2 x 0.5 paddle hinged at its left end about world z, as flippers are.
-    BodyId CreatePaddle(const Vector3& pivot)
+    // A 2 x 0.2 x 0.5 paddle whose left end is at `pivot`, turned to `rest`; hinged at that end
+    // about its own z it turns as flippers do.
+    BodyId CreatePaddle(const Vector3& pivot, const Quaternion& rest = Quaternion::Identity())
     {
         BodyDesc desc;
-        desc.pose.position = pivot + Vector3{1, 0, 0};
+        desc.pose.position = pivot + rest * Vector3{1, 0, 0};
+        desc.pose.rotation = rest;
         desc.maxAngularVelocity = 50.0f;
         const BodyId body = world.CreateBody(desc);
         ColliderDesc box;
@@ -56,6 +58,75 @@ TEST_F(JointTest, HingeLimitsHoldUnderTorqueInBothDirections)
         world.Step(FIXED_DT);
     }
     EXPECT_NEAR(world.HingeAngle(joint), -10.0f, 3.0f) << "held at the lower limit";
+}
+
+// A hinge tied to the world takes the body's pose of the moment as its rest, however the body is
+// turned: nothing moves when it is made, the body turns only about its own hinge axis, and the
+// limits count from the rest pose.
+TEST_F(JointTest, WorldHingeRestsInTheBodysPoseAndLimitsCountFromIt)
+{
+    struct Case
+    {
+        const char* name;
+        Quaternion rest;
+    };
+    const Case cases[] = {
+        {"upright", Quaternion::Identity()},
+        {"turned 30 degrees about the hinge axis", Quaternion::AngleAxis(30.0f, Vector3::Forward())},
+        {"tilted about another axis", Quaternion::AngleAxis(40.0f, Vector3::Right())},
+        {"oblique", Quaternion::Euler(25.0f, -35.0f, 50.0f)},
+    };
+    world.SetGravity({});
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        const Vector3 pivot{x, 0, 0};
+        x += 10.0f;
+        const BodyId paddle = CreatePaddle(pivot, c.rest);
+        const Pose start = world.GetPose(paddle);
+        HingeJointDesc hinge;
+        hinge.anchor = {-1, 0, 0};
+        hinge.axis = Vector3::Forward();
+        hinge.useLimits = true;
+        hinge.minDegrees = -10.0f;
+        hinge.maxDegrees = 45.0f;
+        const JointId joint = world.CreateHingeJoint(paddle, hinge);
+        const Vector3 worldAxis = c.rest * Vector3::Forward();
+        // Where the paddle is after turning by the hinge's own angle from its rest, and whether
+        // its anchor is still on the pivot.
+        auto expectTurnedByItsAngle = [&](const char* when)
+        {
+            const Pose pose = world.GetPose(paddle);
+            const Quaternion expected = Quaternion::AngleAxis(world.HingeAngle(joint), worldAxis) * c.rest;
+            EXPECT_LT(Quaternion::Angle(pose.rotation, expected), 1.0f)
+                << c.name << ", " << when << ": turned about its hinge axis only";
+            EXPECT_LT(Vector3::Distance(pose.position - pose.rotation * Vector3{1, 0, 0}, pivot), 0.02f)
+                << c.name << ", " << when << ": the anchor stays on the pivot";
+        };
+
+        Simulate(0.5f);
+        EXPECT_LT(Vector3::Distance(world.GetPose(paddle).position, start.position), 1e-3f)
+            << c.name << ": stays put when jointed";
+        EXPECT_LT(Quaternion::Angle(world.GetPose(paddle).rotation, start.rotation), 0.1f) << c.name;
+        EXPECT_NEAR(world.HingeAngle(joint), 0.0f, 0.1f) << c.name << ": angle 0 is the rest pose";
+
+        for (int i = 0; i < 120; ++i)
+        {
+            world.AddRelativeTorque(paddle, {0, 0, 200}, ForceMode::Acceleration);
+            world.Step(FIXED_DT);
+        }
+        EXPECT_NEAR(world.HingeAngle(joint), 45.0f, 3.0f) << c.name << ": held at the upper limit";
+        expectTurnedByItsAngle("at the upper limit");
+
+        for (int i = 0; i < 120; ++i)
+        {
+            world.AddRelativeTorque(paddle, {0, 0, -100}, ForceMode::Acceleration);
+            world.Step(FIXED_DT);
+        }
+        EXPECT_NEAR(world.HingeAngle(joint), -10.0f, 3.0f) << c.name << ": held at the lower limit";
+        expectTurnedByItsAngle("at the lower limit");
+        world.DestroyBody(paddle);
+    }
 }
 
 TEST_F(JointTest, HingeWithoutLimitsTurnsFreelyAndCanJoinTwoBodies)

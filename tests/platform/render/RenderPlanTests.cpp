@@ -229,6 +229,31 @@ TEST_F(RenderPlanTest, ShadowMapFitsTheCastersAndTheShadowedLightTakesSlotZero)
     EXPECT_TRUE(m_plan->shadowBatches.empty());
 }
 
+TEST_F(RenderPlanTest, ShadowMapResolutionFollowsThePresetAndTheRenderScale)
+{
+    LightData sun;
+    sun.direction = Vector3(0.3f, -1.0f, 0.5f).Normalized();
+    sun.castShadows = true;
+    struct Case
+    {
+        const char* preset;
+        float scale;
+        int resolution, taps;
+    };
+    // In steps of 128 texels, rounded up.
+    for (const Case& c :
+         {Case{"Beautiful", 1.0f, 2048, 4}, Case{"Beautiful", 0.95f, 2048, 4},
+          Case{"Beautiful", 0.6f, 1280, 4}, Case{"Good", 1.0f, 1024, 1}, Case{"Good", 0.55f, 640, 1}})
+    {
+        QualitySettings::SetQualityLevel(c.preset);
+        m_renderer->SetRenderScale(c.scale);
+        Frame([&](Renderer& r) { r.AddLight(sun), r.DrawMesh(*m_box, m_red, Matrix4x4::Identity()); });
+        ASSERT_TRUE(m_plan->hasShadow) << c.preset;
+        EXPECT_EQ(m_plan->shadow.resolution, c.resolution) << c.preset << " at " << c.scale;
+        EXPECT_EQ(m_plan->shadow.taps, c.taps) << c.preset << " at " << c.scale;
+    }
+}
+
 TEST_F(RenderPlanTest, NullBackendCountsThePlannedBatchesOfEveryPass)
 {
     Renderer renderer(std::make_unique<NullRenderBackend>());

@@ -1,16 +1,20 @@
 // The HUD's parts on their own: the countdown digits and the timer's rounding, the medal bar's
 // zones, the two control buttons under pointers, keys and a pad (several at once), and the edge
-// pulses' rule.
+// pulses' rule, and the shipped HUD's button tutorials around the buttons.
 #include "elements/InteractiveElementController.h"
 #include "platform/input/InputEvent.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/LogCapture.h"
+#include "tutorials/Tutorial.h"
+#include "tutorials/Tutorials.h"
 #include "ui/UITestWorld.h"
 #include "ui/screens/HUDScreen.h"
 #include "ui/screens/InteractiveElementButton.h"
 #include "ui/screens/RewardProgressBar.h"
 #include "ui/screens/UIHUDHelpers.h"
+#include "util/SceneObjectExtension.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +242,70 @@ TEST_F(ControlButtonTest, TheKeyCapShowsOnlyWithAKeyboard)
     ui.input.SetKeyboardPresent(false);
     Frame();
     EXPECT_FALSE(key->ActiveSelf()) << "no keyboard, no binding to show";
+}
+
+// The RED and BLUE tutorials on the shipped HUD: the ring goes round the whole button, its key cap
+// included, and the words stand clear above both, so nothing reads over anything else.
+TEST(HUDButtonTutorials, TheRingHoldsTheButtonAndItsKeyCapAndTheWordsStandClearOfBoth)
+{
+    test::UITestWorld ui;
+    test::LogCapture log;
+    ui.Build(R"({ "objects": [ { "name": "UI", "components": [ { "type": "Canvas" },
+        { "type": "CanvasScaler", "fields": { "m_uiScaleMode": "ScaleWithScreenSize",
+          "m_referenceResolution": [1920, 1080], "m_screenMatchMode": "MatchWidthOrHeight",
+          "m_matchWidthOrHeight": 1 } } ],
+      "children": [ { "name": "SafeArea", "components": [ { "type": "RectTransform" },
+                                                          { "type": "UISafeAreaRoot" } ] } ] } ] })",
+             "UI");
+    GameObject* safeArea = ui.world.Find("SafeArea");
+    ASSERT_NE(safeArea, nullptr);
+    GameObject* hud =
+        SceneLoader::Instantiate(ui.world, "Templates/Screens/HUDScreen", &safeArea->GetTransform());
+    ASSERT_NE(hud, nullptr);
+    auto* tutorials = hud->GetComponentInChildren<Tutorials>(true);
+    ASSERT_NE(tutorials, nullptr);
+    tutorials->GetGameObject().SetActive(true);
+    ui.world.Step(test::UITestWorld::FRAME);
+    struct Case
+    {
+        TutorialData::Type tutorial;
+        const char* button;
+    };
+    for (const Case c :
+         {Case{TutorialData::Type::RedButton, "Red"}, Case{TutorialData::Type::BlueButton, "Blue"}})
+    {
+        SCOPED_TRACE(c.button);
+        Tutorial* tutorial = tutorials->Get(c.tutorial);
+        ASSERT_NE(tutorial, nullptr);
+        GameObject* button = SceneObjectExtension::FindChild(*hud, c.button, true);
+        ASSERT_NE(button, nullptr);
+        GameObject* cap = SceneObjectExtension::FindChild(*button, "Binding", false);
+        ASSERT_NE(cap, nullptr);
+        tutorial->Initialise();
+        tutorial->Show(nullptr);
+        ui.world.Step(test::UITestWorld::FRAME);
+        const auto rectOf = [](const GameObject& object)
+        {
+            return object.GetComponent<RectTransform>()->WorldRect();
+        };
+        const auto inside = [](const Rect& inner, const Rect& outer)
+        {
+            return inner.x >= outer.x && inner.XMax() <= outer.XMax() && inner.y >= outer.y &&
+                   inner.YMax() <= outer.YMax();
+        };
+        const Rect ring = rectOf(*SceneObjectExtension::FindChild(tutorial->GetGameObject(), "Ring", false));
+        const Rect label =
+            rectOf(*SceneObjectExtension::FindChild(tutorial->GetGameObject(), "Label", false));
+        EXPECT_TRUE(inside(rectOf(*button), ring)) << "the button";
+        EXPECT_TRUE(inside(rectOf(*cap), ring)) << "its key cap";
+        EXPECT_FALSE(label.Overlaps(ring)) << "the words sit above the ring";
+        EXPECT_FALSE(label.Overlaps(rectOf(*cap)));
+        tutorial->Hide();
+    }
+    for (const auto& entry : log.Entries())
+    {
+        EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
+    }
 }
 
 TEST(UIHUDHelpers, EdgePulsesPointTheWayBackOnlyWhileTheLevelIsTrackedAndOutOfView)

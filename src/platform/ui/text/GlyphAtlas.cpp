@@ -36,7 +36,7 @@
 namespace tw
 {
 
-GlyphAtlas::GlyphAtlas(int size) : m_pixels(static_cast<std::size_t>(size) * size, 0), m_size(size)
+GlyphAtlas::GlyphAtlas(int size) : m_pixels(static_cast<std::size_t>(size) * size), m_size(size)
 {
     m_glyphs.reserve(2048);
 }
@@ -44,7 +44,7 @@ GlyphAtlas::GlyphAtlas(int size) : m_pixels(static_cast<std::size_t>(size) * siz
 void GlyphAtlas::Clear()
 {
     m_glyphs.clear();
-    std::fill(m_pixels.begin(), m_pixels.end(), 0);
+    m_pixels.Clear();
     m_shelfX = m_shelfY = m_shelfHeight = 0;
     m_full = false;
     ++m_version;
@@ -107,7 +107,7 @@ bool GlyphAtlas::Rasterise(const FontFile& file, std::uint32_t glyph, AtlasGlyph
     for (int row = 0; row < h; ++row)
     {
         const std::uint8_t* src = m_fieldTexels.data() + static_cast<std::ptrdiff_t>(row) * w;
-        std::copy(src, src + w, m_pixels.begin() + static_cast<std::ptrdiff_t>(y + row) * m_size + x);
+        std::copy(src, src + w, m_pixels.Data() + static_cast<std::ptrdiff_t>(y + row) * m_size + x);
     }
     m_shelfX += w + PADDING;
     m_shelfHeight = std::max(m_shelfHeight, h + PADDING);

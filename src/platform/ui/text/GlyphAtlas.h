@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/core/ZeroedBuffer.h"
 #include "platform/ui/text/DistanceField.h"
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -43,7 +45,8 @@ public:
 
     int Size() const { return m_size; }
 
-    const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
+    // Glyphs fill it from its first row on; the rows after theirs read as zeros and take no memory.
+    std::span<const std::uint8_t> Pixels() const { return m_pixels.Bytes(); }
     std::uint32_t Version() const { return m_version; }
     // Texels holding glyphs so far (packing included), for measurements.
     std::int64_t UsedTexels() const { return static_cast<std::int64_t>(m_shelfY + m_shelfHeight) * m_size; }
@@ -55,7 +58,7 @@ private:
     DistanceField m_field;
     std::vector<std::uint8_t> m_fieldTexels;
     std::unordered_map<std::uint64_t, AtlasGlyph> m_glyphs;
-    std::vector<std::uint8_t> m_pixels;
+    ZeroedBuffer m_pixels;
     std::uint32_t m_version = 1;
     int m_size;
     bool m_full = false;
