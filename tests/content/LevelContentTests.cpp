@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // A private copy of the PNG reader for this test (the render library keeps its own static).
@@ -46,10 +47,30 @@ struct RunOutput
     std::string text;
 };
 
+// This process's own scratch folder, removed at exit: test processes run side by side (and other
+// work trees' suites with them), so a shared name lets one run delete another's screenshot or
+// share its save data.
+const fs::path& ScratchDirectory()
+{
+    static const fs::path directory = []
+    {
+        fs::path made = fs::temp_directory_path() / tw::Concat("tw-content-", getpid());
+        fs::create_directories(made);
+        std::atexit(
+            []
+            {
+                std::error_code ignored;
+                fs::remove_all(fs::temp_directory_path() / tw::Concat("tw-content-", getpid()), ignored);
+            });
+        return made;
+    }();
+    return directory;
+}
+
 RunOutput RunGame(const std::string& arguments, const std::string& environment = "",
                   const std::string& binary = TUMBLEWORKS_BINARY)
 {
-    const fs::path dataDir = fs::temp_directory_path() / "tw-content-tests";
+    const fs::path dataDir = ScratchDirectory() / "data";
     fs::create_directories(dataDir);
     const std::string command =
         environment + " \"" + binary + "\" " + arguments + " --data-dir \"" + dataDir.string() + "\" 2>&1";
@@ -173,7 +194,7 @@ TEST_P(LevelContentTest, ReplayGivesTheSameBodyStatesOnEveryBuildType)
 TEST_P(LevelContentTest, GameViewShowsTheContraption)
 {
     const std::string level = GetParam();
-    const fs::path png = fs::temp_directory_path() / ("tw-content-" + level + ".png");
+    const fs::path png = ScratchDirectory() / (level + ".png");
     fs::remove(png);
     // 300 frames: the glide from the intro view has ended and play is under way.
     const RunOutput run = RunGame(
