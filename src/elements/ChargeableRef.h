@@ -46,6 +46,7 @@ template <> struct FieldCodec<ChargeableRef>
     static void Read(ChargeableRef& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
         out.SetComponent(nullptr);
+        ctx.CancelFixupsInto(&out, &out + 1);
         if (j.is_null())
         {
             return;
@@ -75,7 +76,8 @@ template <> struct FieldCodec<ChargeableRef>
                         return nullptr;
                     });
                 target->SetComponent(static_cast<Component*>(o));
-            });
+            },
+            target);
     }
 };
 

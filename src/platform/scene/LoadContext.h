@@ -57,24 +57,49 @@ public:
     bool HasId(int id) const { return m_ids.contains(id); }
 
     // Runs after every object of the outermost load exists (references may point forwards).
-    void Defer(std::function<void()> fixup)
+    // `target` is the field the fix-up writes: a later read of that field (an instance's override
+    // of what its template set) cancels it, so a fix-up never writes a value that was replaced or
+    // into a list that was rebuilt since.
+    void Defer(std::function<void()> fixup, const void* target = nullptr)
     {
         if (m_outer)
         {
-            m_outer->Defer(std::move(fixup));
+            m_outer->Defer(std::move(fixup), target);
+            return;
         }
-        else
+        if (target != nullptr)
         {
-            m_fixups.push_back(std::move(fixup));
+            CancelFixupsInto(target, static_cast<const char*>(target) + 1);
+            m_fixupTargets[target] = m_fixups.size();
+        }
+        m_fixups.push_back(std::move(fixup));
+    }
+    // Drops the pending fix-ups that write anywhere in [begin, end).
+    void CancelFixupsInto(const void* begin, const void* end)
+    {
+        if (m_outer)
+        {
+            m_outer->CancelFixupsInto(begin, end);
+            return;
+        }
+        auto it = m_fixupTargets.lower_bound(begin);
+        while (it != m_fixupTargets.end() && std::less<const void*>()(it->first, end))
+        {
+            m_fixups[it->second] = nullptr;
+            it = m_fixupTargets.erase(it);
         }
     }
     void RunFixups()
     {
         for (size_t i = 0; i < m_fixups.size(); ++i)
         {
-            m_fixups[i]();
+            if (m_fixups[i])
+            {
+                m_fixups[i]();
+            }
         }
         m_fixups.clear();
+        m_fixupTargets.clear();
     }
 
     // The string member `key` of `object`, or `fallback` when absent; a member of another type is
@@ -113,6 +138,8 @@ private:
     LoadContext* m_outer;
     std::map<int, ObjectId> m_ids;
     std::vector<std::function<void()>> m_fixups;
+    // The field each pending fix-up writes, for cancelling it; by address, so ranges can be found.
+    std::map<const void*, size_t, std::less<>> m_fixupTargets;
     std::vector<std::unique_ptr<LoadContext>> m_inner;
     int m_errors = 0;
 };

@@ -249,7 +249,12 @@ template <typename T> struct FieldCodec<std::vector<T>>
             return;
         }
         // Sized once before any element is read: deferred reference fix-ups keep element
-        // addresses, so the vector must not grow afterwards.
+        // addresses, so the vector must not grow afterwards. Fix-ups still pending for the old
+        // elements (a template's list that an override replaces) would write freed memory.
+        if (!out.empty())
+        {
+            ctx.CancelFixupsInto(out.data(), out.data() + out.size());
+        }
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i)
@@ -269,6 +274,7 @@ template <typename T> struct FieldCodec<Ref<T>>
     static void Read(Ref<T>& out, const Json& j, LoadContext& ctx, std::string_view field)
     {
         out = nullptr;
+        ctx.CancelFixupsInto(&out, &out + 1);
         if (j.is_null())
         {
             return;
@@ -306,7 +312,8 @@ template <typename T> struct FieldCodec<Ref<T>>
                         }
                     });
                 *target = static_cast<T*>(o);
-            });
+            },
+            target);
     }
 };
 

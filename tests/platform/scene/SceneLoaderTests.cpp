@@ -184,6 +184,50 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndTemplateInstances)
     EXPECT_FALSE(a->GetTransform().Find("Inner")->GetGameObject().ActiveSelf());
 }
 
+// An instance may override reference fields its template already set: the template's pending
+// fix-ups must not write over the override, nor into the list the override rebuilt.
+TEST_F(SceneLoaderTest, OverridesReplaceReferencesTheTemplateSet)
+{
+    Write("Templates/Rack.template.json", R"({"objects": [{"id": 1, "name": "Rack",
+        "components": [{"type": "Widget", "fields": {"m_target": {"ref": 2}, "m_partner": {"ref": 3},
+            "m_list": [{"ref": 2}, {"ref": 3}]}}],
+        "children": [{"id": 2, "name": "Hook"}, {"id": 3, "name": "Peg", "components": [{"type": "Widget"}]}]}]})");
+    Write("Scenes/Test.scene.json", R"({"objects": [
+        {"id": 1, "name": "A"},
+        {"id": 2, "template": "Templates/Rack", "name": "Longer",
+         "overrides": [{"path": "", "component": "Widget", "fields": {
+            "m_list": [{"ref": 1}, {"ref": 1}, {"ref": 1}, {"ref": 1}, {"ref": 1}, {"ref": 1}, {"ref": 1}, {"ref": 1}],
+            "m_target": {"ref": 1}, "m_partner": null}}]},
+        {"id": 3, "template": "Templates/Rack", "name": "Shorter",
+         "overrides": [{"path": "", "component": "Widget", "fields": {"m_list": [{"ref": 1}]}}]},
+        {"id": 4, "template": "Templates/Rack", "name": "Emptied",
+         "overrides": [{"path": "", "component": "Widget", "fields": {"m_list": []}}]}
+    ]})");
+    m_world.SetSceneList({"Test"});
+    test::LogCapture log;
+    m_world.LoadScene("Test");
+    EXPECT_EQ(log.Errors(), 0);
+    GameObject* a = m_world.Find("A");
+
+    auto* longer = m_world.Find("Longer")->GetComponent<Widget>();
+    ASSERT_EQ(longer->m_list.size(), 8u);
+    for (const auto& entry : longer->m_list)
+    {
+        EXPECT_EQ(entry.Get(), a) << "a list that grew past the template's";
+    }
+    EXPECT_EQ(longer->m_target.Get(), a) << "an overridden reference keeps the override";
+    EXPECT_FALSE(longer->m_partner) << "a reference overridden with null stays null";
+
+    auto* shorter = m_world.Find("Shorter")->GetComponent<Widget>();
+    ASSERT_EQ(shorter->m_list.size(), 1u);
+    EXPECT_EQ(shorter->m_list[0].Get(), a) << "a shorter list";
+    EXPECT_EQ(shorter->m_target->Name(), "Hook") << "fields not overridden keep the template's references";
+    ASSERT_TRUE(shorter->m_partner);
+    EXPECT_EQ(shorter->m_partner->GetGameObject().Name(), "Peg");
+
+    EXPECT_TRUE(m_world.Find("Emptied")->GetComponent<Widget>()->m_list.empty()) << "an emptied list";
+}
+
 TEST_F(SceneLoaderTest, ContentErrorsAreLoggedOnceEachAndTheRestLoads)
 {
     Write("Scenes/Bad.scene.json", R"({"objects": [
