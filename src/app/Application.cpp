@@ -40,7 +40,6 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UISystem.h"
-#include "platform/video/VideoEncoderProbe.h"
 #include "platform/video/VideoRecordingPlatform.h"
 #include "services/DeepLinks.h"
 #include "services/DisableAnalyticsAtStartup.h"
@@ -278,10 +277,9 @@ bool Application::LoadFirstScene()
 
 bool Application::SetUpRecording()
 {
-    // The recorder's own thread asks a child of this binary which encoder FFmpeg offers, so the
-    // game maps FFmpeg only once a clip is recorded; until the answer (and for good without an
-    // encoder) recording reads as unavailable.
-    VideoEncoderProbe::SetProgram("/proc/self/exe");
+    // The recorder's own thread asks which encoder FFmpeg offers: in a child of the game's binary
+    // when main() set that up, so the game maps FFmpeg only once a clip is recorded; until the
+    // answer (and for good without an encoder) recording reads as unavailable.
     auto recorder = std::make_unique<VideoRecordingPlatform>(DataDirectory::Get());
     m_recorder = recorder.get();
     RecordingPlatform::Install(std::move(recorder));

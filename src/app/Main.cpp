@@ -21,11 +21,14 @@ int main(int argc, char** argv)
     // handed back (some 20 MB of a level's run sat free in it).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    // The game asks its own binary, in a child process, which video encoder FFmpeg offers.
+    // The game asks its own binary, in a child process, which video encoder FFmpeg offers. Only
+    // this main answers the flag: another program that runs the game (a benchmark) asks in its own
+    // process, or the child would be that program run again, starting games of its own.
     if (argc == 2 && std::string_view(argv[1]) == tw::VideoEncoderProbe::FLAG)
     {
         return tw::VideoEncoderProbe::Answer();
     }
+    tw::VideoEncoderProbe::SetProgram("/proc/self/exe");
     const tw::CommandLineResult parsed =
         tw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -21,6 +23,10 @@ namespace
 {
 constexpr std::string_view CODEC_ANSWER = "codec ";
 constexpr std::string_view NONE_ANSWER = "none ";
+// Set in the child's environment. A child never starts a child of its own: should the program
+// not be one that answers the flag (it runs the game instead), the probe goes one level deep
+// rather than on without end.
+constexpr const char* CHILD_MARK = "TW_VIDEO_ENCODER_PROBE_CHILD";
 
 std::mutex& ProgramMutex()
 {
@@ -60,8 +66,16 @@ bool RunChild(const std::filesystem::path& program, std::string& output, int& st
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     const std::string path = program.string();
     char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(VideoEncoderProbe::FLAG), nullptr};
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+        environment.push_back(*entry);
+    }
+    std::string mark = Concat(CHILD_MARK, "=1");
+    environment.push_back(mark.data());
+    environment.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0)
@@ -105,7 +119,7 @@ std::filesystem::path VideoEncoderProbe::Program()
 const VideoEncoder::Codec* VideoEncoderProbe::Run(std::string& why)
 {
     const std::filesystem::path program = Program();
-    if (program.empty())
+    if (program.empty() || std::getenv(CHILD_MARK) != nullptr)
     {
         return InProcess(why);
     }

@@ -14,7 +14,8 @@ namespace tw
 // cannot be started, it asks in this process (VideoEncoder::BestCodec), which loads FFmpeg.
 //
 // The child is `program` run with FLAG as its only argument; it writes one line to its standard
-// output, "codec <encoder name>" or "none <why>", and exits (Answer).
+// output, "codec <encoder name>" or "none <why>", and exits (Answer). Its environment marks it as
+// a probe child, which asks in its own process should it ever run the probe itself.
 class VideoEncoderProbe
 {
 public:
