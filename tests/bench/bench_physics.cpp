@@ -15,6 +15,9 @@
 //                                  allocator included (goal: 0)
 //   physics_bullet_allocations_per_step      the part of those made by Bullet
 //   physics_raw_bullet_allocations_per_step  Bullet's allocations per raw step, for comparison
+//   physics_pile_bullet_allocations_per_step Bullet's allocations per adapter step while all 128
+//                                  balls fall into a narrow box and settle there as one dense
+//                                  pile, the most contacts the ball pool can make (goal: 0)
 //
 // The balls' angular-velocity cap is set out of reach here: raw Bullet has none, and a cap the
 // balls hit would make the two worlds simulate different motion. The adapter still runs the
@@ -429,6 +432,59 @@ template <typename S> double TimeSteps(S& scene, int steps)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// All the balls dropped into a 1 x 1 box, twice: their contacts peak as the pile settles. The
+// first drop grows Bullet's arrays to the pile's size; returns Bullet's allocations per step of
+// the second, which a contact pool too small for the pile turns into dozens a second.
+double PileAllocationsPerStep()
+{
+    PhysicsWorld world;
+    const auto wall = [&](const Vector3& position, const Vector3& size)
+    {
+        ColliderDesc d;
+        d.shape = ColliderShape::Box;
+        d.size = size;
+        d.localPose.position = position;
+        world.CreateCollider({}, d);
+    };
+    wall({0, -0.5f, 0}, {4, 1, 4});
+    wall({-0.6f, 5, 0}, {0.2f, 10, 1.4f});
+    wall({0.6f, 5, 0}, {0.2f, 10, 1.4f});
+    wall({0, 5, -0.6f}, {1.4f, 10, 0.2f});
+    wall({0, 5, 0.6f}, {1.4f, 10, 0.2f});
+    const auto start = [](int i)
+    {
+        return Vector3{(i % 2) * 0.45f - 0.2f + 0.01f * (i % 3), 0.3f + (i / 4) * 0.45f,
+                       ((i / 2) % 2) * 0.45f - 0.2f};
+    };
+    std::vector<BodyId> balls;
+    for (int i = 0; i < NUM_BALLS; ++i)
+    {
+        BodyDesc b;
+        b.pose.position = start(i);
+        const BodyId id = world.CreateBody(b);
+        ColliderDesc sphere;
+        sphere.radius = BALL_RADIUS;
+        world.CreateCollider(id, sphere);
+        balls.push_back(id);
+    }
+    constexpr int DROP_STEPS = 900;
+    for (int i = 0; i < DROP_STEPS; ++i)
+    {
+        world.Step(DT);
+    }
+    for (int i = 0; i < NUM_BALLS; ++i)
+    {
+        world.SetPose(balls[i], {start(i), Quaternion::Identity()});
+        world.SetVelocity(balls[i], {});
+    }
+    const uint64_t before = tw::PhysicsAllocator::AllocationCount();
+    for (int i = 0; i < DROP_STEPS; ++i)
+    {
+        world.Step(DT);
+    }
+    return double(tw::PhysicsAllocator::AllocationCount() - before) / DROP_STEPS;
+}
+
 } // namespace
 
 int main()
@@ -469,5 +525,6 @@ int main()
     std::printf("physics_allocations_per_step %.3f\n", double(allocations) / steps);
     std::printf("physics_bullet_allocations_per_step %.3f\n", double(bulletAllocations) / steps);
     std::printf("physics_raw_bullet_allocations_per_step %.3f\n", double(rawAllocations) / steps);
+    std::printf("physics_pile_bullet_allocations_per_step %.3f\n", PileAllocationsPerStep());
     return 0;
 }

@@ -117,9 +117,24 @@ private:
     PhysicsWorld::Impl& m_owner;
 };
 
+// Bullet's contact pools, filled at start-up and resident for the whole run (880 bytes a
+// manifold). Its default of 4096 of each is far more than the game can need: the busiest shipped
+// level peaks at under 200 manifolds, and all 128 pool balls settling in one dense pile (the
+// pile of bench_physics) need between 768 and 1024, one collision algorithm each. A pool that
+// runs dry falls back to the heap mid-step, so the margin stays at twice the pile.
+inline constexpr int CONTACT_POOL_SIZE = 2048;
+
+inline btDefaultCollisionConstructionInfo ContactPoolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = CONTACT_POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = CONTACT_POOL_SIZE;
+    return info;
+}
+
 struct PhysicsWorld::Impl
 {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{ContactPoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
