@@ -19,15 +19,6 @@ namespace tw
 
 namespace
 {
-std::array<Vector3, 8> Corners(const Bounds& b)
-{
-    const Vector3 lo = b.Min();
-    const Vector3 hi = b.Max();
-    return {Vector3(lo.x, lo.y, lo.z), Vector3(hi.x, lo.y, lo.z), Vector3(lo.x, hi.y, lo.z),
-            Vector3(hi.x, hi.y, lo.z), Vector3(lo.x, lo.y, hi.z), Vector3(hi.x, lo.y, hi.z),
-            Vector3(lo.x, hi.y, hi.z), Vector3(hi.x, hi.y, hi.z)};
-}
-
 // The twelve edges of a box as thin boxes of thickness `w`, in world coordinates.
 std::shared_ptr<Mesh> WireBox(const Bounds& bounds, float w)
 {
@@ -40,7 +31,7 @@ std::shared_ptr<Mesh> WireBox(const Bounds& bounds, float w)
         const Vector3 min(std::min(a.x, b.x) - w, std::min(a.y, b.y) - w, std::min(a.z, b.z) - w);
         const Vector3 max(std::max(a.x, b.x) + w, std::max(a.y, b.y) + w, std::max(a.z, b.z) + w);
         const auto base = static_cast<std::uint32_t>(vertices.size());
-        for (const Vector3& corner : Corners(Bounds((min + max) * 0.5f, max - min)))
+        for (const Vector3& corner : Bounds::MinMax(min, max).Corners())
         {
             vertices.push_back(corner);
         }
@@ -89,7 +80,7 @@ std::optional<Bounds> DrawBounds::RendererWorldBounds(const MeshRenderer& render
         return std::nullopt;
     }
     const Transform& t = object.GetTransform();
-    const std::array<Vector3, 8> corners = Corners(mesh->GetBounds());
+    const std::array<Vector3, 8> corners = mesh->GetBounds().Corners();
     Bounds bounds(t.TransformPoint(corners[0]), Vector3::Zero());
     for (const Vector3& corner : corners)
     {
@@ -124,7 +115,7 @@ std::optional<Bounds> DrawBounds::CurrentBounds() const
         const Transform& t = GetTransform();
         Bounds world(t.TransformPoint(collider->Center()), Vector3::Zero());
         const Vector3 h = collider->Size() * 0.5f;
-        for (const Vector3& corner : Corners(Bounds(collider->Center(), h * 2.0f)))
+        for (const Vector3& corner : Bounds(collider->Center(), h * 2.0f).Corners())
         {
             world.Encapsulate(t.TransformPoint(corner));
         }

@@ -21,15 +21,6 @@ namespace tw
 
 namespace
 {
-std::array<Vector3, 8> Corners(const Bounds& b)
-{
-    const Vector3 lo = b.Min();
-    const Vector3 hi = b.Max();
-    return {Vector3(lo.x, lo.y, lo.z), Vector3(hi.x, lo.y, lo.z), Vector3(lo.x, hi.y, lo.z),
-            Vector3(hi.x, hi.y, lo.z), Vector3(lo.x, lo.y, hi.z), Vector3(hi.x, lo.y, hi.z),
-            Vector3(lo.x, hi.y, hi.z), Vector3(hi.x, hi.y, hi.z)};
-}
-
 // A box is outside the view when all its corners lie beyond one of the six clip planes.
 bool IntersectsView(const Camera& camera, const Bounds& bounds)
 {
@@ -38,7 +29,7 @@ bool IntersectsView(const Camera& camera, const Bounds& bounds)
     const int h = camera.PixelHeight();
     const Matrix4x4 viewProjection = data.ProjectionMatrix(data.Aspect(w, h)) * data.WorldToCameraMatrix();
     std::array<int, 6> outside{};
-    for (const Vector3& corner : Corners(bounds))
+    for (const Vector3& corner : bounds.Corners())
     {
         const Vector4 c = viewProjection * Vector4(corner.x, corner.y, corner.z, 1.0f);
         outside[0] += c.x < -c.w;

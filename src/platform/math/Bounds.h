@@ -2,6 +2,8 @@
 
 #include "platform/math/Vector3.h"
 
+#include <array>
+
 namespace tw
 {
 
@@ -35,6 +37,15 @@ struct Bounds
     {
         Encapsulate(b.Min());
         Encapsulate(b.Max());
+    }
+    // The eight corners; bit 0 of the index picks max x, bit 1 max y, bit 2 max z.
+    constexpr std::array<Vector3, 8> Corners() const
+    {
+        const Vector3 lo = Min();
+        const Vector3 hi = Max();
+        return {Vector3(lo.x, lo.y, lo.z), Vector3(hi.x, lo.y, lo.z), Vector3(lo.x, hi.y, lo.z),
+                Vector3(hi.x, hi.y, lo.z), Vector3(lo.x, lo.y, hi.z), Vector3(hi.x, lo.y, hi.z),
+                Vector3(lo.x, hi.y, hi.z), Vector3(hi.x, hi.y, hi.z)};
     }
     Vector3 ClosestPoint(const Vector3& p) const { return Vector3::Max(Min(), Vector3::Min(Max(), p)); }
     constexpr bool operator==(const Bounds&) const = default;
