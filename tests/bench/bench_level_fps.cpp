@@ -38,6 +38,7 @@
 #include "app/CommandLine.h"
 #include "balls/BallController.h"
 #include "bench/support/CpuClock.h"
+#include "bench/support/ShippedLevels.h"
 #include "game/GameController.h"
 #include "level/Level.h"
 #include "platform/core/Event.h"
@@ -75,23 +76,6 @@ constexpr int HEIGHT = 720;
 constexpr int WINDOW_FRAMES = 60;  // one second of play at the replay's fixed 1/60 s frames
 constexpr int WARM_UP_FRAMES = 60; // full-scale frames before the window: render targets, caches
 constexpr float SEEK_RENDER_SCALE = 0.05f;
-constexpr std::string_view REPLAY_EXTENSION = ".replay.json";
-
-std::vector<std::string> ShippedLevels(const fs::path& replays)
-{
-    std::vector<std::string> levels;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(replays, error))
-    {
-        const std::string file = entry.path().filename().string();
-        if (file.ends_with(REPLAY_EXTENSION))
-        {
-            levels.push_back(file.substr(0, file.size() - REPLAY_EXTENSION.size()));
-        }
-    }
-    std::sort(levels.begin(), levels.end());
-    return levels;
-}
 
 // Counts the frames from the level's first one and the live balls at the end of each.
 class FrameCounter final : public tw::WorldSystem
@@ -261,7 +245,7 @@ Window BusiestSecond(const std::vector<int>& balls)
 int MeasureLevel(const std::string& level, const fs::path& replays, const fs::path& dataDir)
 {
     tw::AppOptions options;
-    options.replay = (replays / (level + std::string(REPLAY_EXTENSION))).string();
+    options.replay = (replays / (level + std::string(tw::bench::REPLAY_EXTENSION))).string();
     options.dataDir = dataDir.string();
     options.frames = 20000;
     options.logLevel = "error";
@@ -427,7 +411,7 @@ int main(int argc, char** argv)
     std::string slowest = "none";
     Measured slowestRun;
     int unmeasured = 0;
-    for (const std::string& level : ShippedLevels(replays))
+    for (const std::string& level : tw::bench::ShippedLevels(replays))
     {
         const Measured run = MeasureInChild(level);
         if (run.fps <= 0.0)

@@ -15,6 +15,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "bench/support/ShippedLevels.h"
 #include "game/GameController.h"
 #include "level/Level.h"
 #include "platform/core/Event.h"
@@ -37,24 +38,6 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int RUNS_PER_LEVEL = 3;
-constexpr std::string_view REPLAY_EXTENSION = ".replay.json";
-
-// Every shipped replay, by level name in order.
-std::vector<std::string> ShippedLevels(const fs::path& replays)
-{
-    std::vector<std::string> levels;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(replays, error))
-    {
-        const std::string file = entry.path().filename().string();
-        if (file.ends_with(REPLAY_EXTENSION))
-        {
-            levels.push_back(file.substr(0, file.size() - REPLAY_EXTENSION.size()));
-        }
-    }
-    std::sort(levels.begin(), levels.end());
-    return levels;
-}
 
 struct LevelRun
 {
@@ -133,10 +116,10 @@ int main()
     int failed = 0;
     int mismatched = 0;
     int played = 0;
-    for (const std::string& name : ShippedLevels(replays))
+    for (const std::string& name : tw::bench::ShippedLevels(replays))
     {
         const char* level = name.c_str();
-        const fs::path replay = replays / (name + std::string(REPLAY_EXTENSION));
+        const fs::path replay = replays / (name + std::string(tw::bench::REPLAY_EXTENSION));
         // A level takes a few hundredths of a second of wall-clock time: the median of a few runs.
         std::array<LevelRun, RUNS_PER_LEVEL> runs;
         for (LevelRun& r : runs)
